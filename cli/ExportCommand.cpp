@@ -1,15 +1,14 @@
 #include "ExportCommand.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <exception>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string_view>
 
 #include "FileErrors.h"
 #include "MakeFiles.h"
+#include "RecordInput.h"
 
 namespace {
 
@@ -103,27 +102,9 @@ Options ParseOptions(const std::vector<std::string>& args)
     return options;
 }
 
-std::optional<std::string> ReadAll(std::istream& stream)
+RecordInput ReadRecord(const std::string& file)
 {
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    if (stream.bad())
-        return std::nullopt;
-    return std::move(bytes).str();
-}
-
-std::optional<std::string> ReadRecord(const std::string& file, std::istream& in)
-{
-    if (file == "-")
-        return ReadAll(in);
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    // rdbuf() of an empty file sets failbit, which is no error here.
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        return std::nullopt;
-    return bytes;
+    return file == "-" ? ReadStandardInput() : ReadRecordFile(file);
 }
 
 // The title the window's user would have typed for this record.
@@ -139,8 +120,7 @@ std::string TitleFor(const std::string& file, const Options& options)
 
 } // namespace
 
-int RunExportCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                     std::ostream& err)
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options;
     try {
@@ -161,18 +141,23 @@ int RunExportCommand(const std::vector<std::string>& args, std::istream& in, std
     int status = 0;
     for (const std::string& file : options.files) {
         const std::string shownName = file == "-" ? "standard input" : file;
-        std::optional<std::string> record = ReadRecord(file, in);
-        if (!record) {
-            err << kProgram << ": cannot read " << shownName << '\n';
+        RecordInput record = ReadRecord(file);
+        if (!record.ok) {
+            err << kProgram << ": cannot read " << shownName << ": " << record.reason << '\n';
             status = 2;
             continue;
         }
-        ExportRequest request{std::move(*record), TitleFor(file, options), options.colour, options.language};
         try {
+            ExportRequest request{std::move(record.bytes), TitleFor(file, options), options.colour, options.language};
             if (MakeFiles(request) == MakeFilesResult::Skipped)
                 err << kProgram << ": " << shownName << " is empty, nothing written\n";
         } catch (const FileError& e) {
             err << kProgram << ": " << e.message() << '\n';
+            status = std::max(status, 1);
+        } catch (const std::exception& e) {
+            // Anything else (no memory for the page, a file system error): this record
+            // is not written, the next ones are still tried.
+            err << kProgram << ": " << shownName << ": " << e.what() << '\n';
             status = std::max(status, 1);
         }
     }

@@ -11,6 +11,5 @@
 //
 // Returns the exit status: 0 when every record was written or skipped, 1 when a file
 // could not be written (the other records still go through), 2 for a usage error or
-// a record that could not be read.
-int RunExportCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                     std::ostream& err);
+// a record that could not be read (a missing file, a folder, a read error).
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
     std::ios::sync_with_stdio(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return RunExportCommand(args, std::cin, std::cout, std::cerr);
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        return RunExportCommand(args, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "kelvane-export: " << e.what() << '\n';
+        return 1;
+    }
 }

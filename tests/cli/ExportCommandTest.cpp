@@ -69,7 +69,9 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         {"--language french", "kelvane-export: --language takes english or japanese, not french"},
         {"--colour", "kelvane-export: --colour needs a value"},
         {"--frobnicate", "kelvane-export: unknown option --frobnicate"},
-        {"missing.sgf", "kelvane-export: cannot read missing.sgf"},
+        {"missing.sgf", "kelvane-export: cannot read missing.sgf: No such file or directory"},
+        {"folder", "kelvane-export: cannot read folder: Is a directory"},
+        {"- < folder", "kelvane-export: cannot read standard input: Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -77,11 +79,46 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         ScratchFolder::MakePageFolders();
         WriteBytes("a.sgf", "(;)");
         WriteBytes("b.sgf", "(;)");
-        const Outcome run = RunExport(std::string(c.arguments) + " </dev/null");
+        fs::create_directory("folder");
+        const std::string arguments = c.arguments;
+        const Outcome run = RunExport(arguments.find('<') == std::string::npos ? arguments + " </dev/null" : arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLineOfError);
         EXPECT_FALSE(fs::exists("SGF")) << "nothing is written after a usage error";
     }
+}
+
+// A record that cannot be read is reported by name; the records after it still go through.
+TEST(ExportCommand, UnreadableRecordsDoNotStopTheRest)
+{
+    ScratchFolder scratch;
+    ScratchFolder::MakePageFolders();
+    fs::create_directories("games/subfolder");
+    WriteBytes("games/first.sgf", "(;B[aa])");
+    WriteBytes("games/last.sgf", "(;B[bb])");
+
+    const Outcome run = RunExport("games/first.sgf games/subfolder games/missing.sgf games/last.sgf");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "kelvane-export: cannot read games/subfolder: Is a directory\n"
+                       "kelvane-export: cannot read games/missing.sgf: No such file or directory\n");
+    EXPECT_EQ(ReadBytes("SGF/first.sgf"), "(;B[aa])");
+    EXPECT_EQ(ReadBytes("SGF/last.sgf"), "(;B[bb])");
+    EXPECT_FALSE(fs::exists("SGF/subfolder.sgf"));
+}
+
+// A record too large for the memory there is: a message naming it and a failing exit
+// status, never an abort, and the smaller records still go through.
+TEST(ExportCommand, RunningOutOfMemoryIsReportedNotAnAbort)
+{
+    ScratchFolder scratch;
+    ScratchFolder::MakePageFolders();
+    WriteBytes("small.sgf", "(;B[aa])");
+    WriteBytes("huge.sgf", std::string(256 << 20, 'x'));
+
+    const Outcome run = RunExport("huge.sgf small.sgf", "prlimit --as=$((200 << 20)) ");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err, "kelvane-export: cannot read huge.sgf: Cannot allocate memory\n");
+    EXPECT_EQ(ReadBytes("SGF/small.sgf"), "(;B[aa])");
 }
 
 TEST(ExportCommand, HelpAndVersion)
