@@ -5,7 +5,7 @@
 
 #include "BaseName.h"
 #include "OutputPaths.h"
-#include "ReplaceFile.h"
+#include "SafeReplace.h"
 #include "ViewerPage.h"
 
 namespace {
@@ -29,8 +29,8 @@ MakeFilesResult MakeFiles(const ExportRequest& request)
 
     EnsureRecordFolder();
     const std::string baseName = DeriveBaseName(request.TitleText);
-    ReplaceFile(RecordFilePath(baseName), request.RecordText);
-    ReplaceFile(PageFilePath(baseName, request.Language),
+    SafeReplaceFile(RecordFilePath(baseName), request.RecordText);
+    SafeReplaceFile(PageFilePath(baseName, request.Language),
                 ComposeViewerPage(baseName, request.ColourText, request.RecordText, request.Language));
     return MakeFilesResult::Written;
 }

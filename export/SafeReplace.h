@@ -8,7 +8,14 @@
 // go to a temporary file in the same folder, are flushed to disk, and the temporary is
 // renamed over the target. A replaced file keeps its permission bits.
 //
+// When `path` is a symbolic link, the file it leads to is replaced and the link stays
+// (a dangling link gets its file made where it points). A hard link cannot survive any
+// replacement of this kind: the name gets a new file and the other names keep the old.
+//
+// Temporaries that killed runs left behind in the folder (older than a few minutes,
+// this user's, and not held open by a run still writing them) are removed on the way.
+//
 // Throws FileCreateError naming `path` when the file cannot be created or replaced (a
 // missing folder, a name that cannot be a file, a target that is not writable), and
 // StreamWriteError when not every byte could be stored. No temporary is left behind.
-void ReplaceFile(const std::string& path, std::string_view bytes);
+void SafeReplaceFile(const std::string& path, std::string_view bytes);

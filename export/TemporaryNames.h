@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The temporaries a safe replacement writes before renaming them over their targets:
+// hidden, short (so that a long base name does not make them too long), and named after
+// one pattern so that those of killed runs can be told apart from anything else.
+inline constexpr std::string_view kTemporaryPrefix = ".kelvane-";
+inline constexpr std::string_view kTemporarySuffix = ".tmp";
+inline constexpr std::size_t kTemporaryDigits = 12; // lower-case hexadecimal
+
+// A fresh name of the pattern; no other run picks the same one.
+std::string NewTemporaryName();
+
+// Whether `name` (a file name, no folder) is of the pattern.
+bool IsTemporaryName(std::string_view name);
