@@ -64,8 +64,10 @@ public:
         }
     }
     // Asks `window` to close, as a window manager would, and gives the exit status
-    // (-1 if the program did not end). The request is repeated: one that arrives while
-    // the error dialog is still being taken down can be lost.
+    // (-1 if the program did not end). A request that arrives while the error dialog is
+    // still being taken down finds the window disabled and is dropped, as it would be
+    // from a user's click; nothing outside the program tells when that is over, so an
+    // unanswered request is sent again.
     int CloseAndWait(const std::string& window)
     {
         int status = 0;
@@ -91,13 +93,12 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
     Program kelvane;
     const std::string window = WaitForWindow(" Kelvane");
     ASSERT_FALSE(window.empty()) << "no window";
-    Pump(std::chrono::milliseconds(300));
 
     ClickAt(window, 458 + 60, 296 + 13); // the file name field
     Shell("xdotool type --delay 20 kisei.sgf");
     ClickAt(window, 142 + 100, 326 + 19); // Make Files
+    // Each file appears whole, by a rename, so the page's name is the sign both are done.
     ASSERT_TRUE(PumpUntil([] { return std::filesystem::exists("HTML/TavlioEng/kisei.htm"); }));
-    Pump(std::chrono::milliseconds(200));
     EXPECT_EQ(ReadBytes("SGF/kisei.sgf"), record);
     EXPECT_EQ(ReadBytes("HTML/TavlioEng/kisei.htm"),
               ComposeViewerPage("kisei", "f8e0e0", record, ViewerLanguage::English));
