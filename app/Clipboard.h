@@ -4,13 +4,14 @@
 #include <optional>
 #include <string>
 
-// The platform's clipboard, read as plain text bytes: opened, read and closed within
-// one call, never written. The bytes are the clipboard's own, with nothing converted
-// but what the platform's text format demands (see each platform's implementation).
+// The platform's clipboard as plain text bytes: opened, read or written and closed
+// within one call. The bytes are the clipboard's own, with nothing converted but what
+// the platform's text format demands (see each platform's implementation).
 namespace Clipboard {
 
 // How long an owner of the clipboard may take to hand over its text. One that does
-// not answer in time is treated as an empty clipboard.
+// not answer in time is treated as an empty clipboard. While a read waits, the window
+// takes no input, runs no timer and does not close: those wait until the read is over.
 inline constexpr std::chrono::milliseconds kOwnerTimeout{2000};
 
 // The clipboard's text, or nothing when it holds none (only a picture, say, or nothing
@@ -20,5 +21,13 @@ std::optional<std::string> ReadText(std::chrono::milliseconds timeout = kOwnerTi
 // The X primary selection (what a middle click pastes) where there is one; elsewhere
 // the same as ReadText.
 std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeout = kOwnerTimeout);
+
+// Puts `bytes` on the clipboard as text, exactly: what ReadText gives back is the same
+// bytes, line ends and all.
+void WriteText(const std::string& bytes);
+
+// Makes `bytes` the X primary selection (the text a middle click pastes elsewhere)
+// where there is one; elsewhere nothing.
+void WritePrimarySelection(const std::string& bytes);
 
 } // namespace Clipboard

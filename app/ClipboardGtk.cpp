@@ -1,23 +1,35 @@
-// The GTK clipboard (X11 or Wayland), read as bytes.
+// The GTK clipboard (X11), read and written as bytes.
 //
-// The owner is asked which formats it offers, and the text is taken in the first of
-// UTF8_STRING, text/plain;charset=utf-8 and STRING (ISO-8859-1, turned into UTF-8, the
-// locale's character set here) on that list; some owners answer any request with
-// whatever they hold, a picture included, so nothing is asked for blindly. wx's own clipboard
-// wait is not used: with an owner that never answers it freezes for half a minute at
-// full CPU. Here the wait sleeps in the main loop's poll and gives up at a deadline.
+// Reading: the owner is asked which formats it offers, and the text is taken in the first
+// of UTF8_STRING, text/plain;charset=utf-8 and STRING (ISO-8859-1 by definition, turned
+// into UTF-8, the locale's character set here) on that list; some owners answer any
+// request with whatever they hold, a picture included, so nothing is asked for blindly.
+//
+// The wait for the owner's answer handles the display's clipboard traffic and nothing
+// else: it takes GDK's events itself, passes on those of the clipboard, and keeps every
+// other one (clicks, keys, a close request, drawing) to be handled in order once the read
+// is over. No timer, idle handler or deferred deletion of the main loop runs meanwhile,
+// so nothing can change or destroy the window while a handler waits for the clipboard.
+// The wait sleeps in poll() on the X connection and gives up at a deadline.
+//
+// Writing: the bytes are offered as UTF8_STRING and text/plain;charset=utf-8 exactly as
+// they are, and as STRING when they are text that ISO-8859-1 can hold.
 #include "Clipboard.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <poll.h>
 
 namespace Clipboard {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"};
 
 // One request. GTK may still call back after the wait has given up (an owner that
 // answers late), so the callback frees an abandoned request itself.
@@ -48,29 +60,63 @@ struct SelectionData {
     }
 };
 
-gboolean OnDeadline(gpointer expired)
+bool IsClipboardTraffic(const GdkEvent* event)
 {
-    *static_cast<bool*>(expired) = true;
-    return G_SOURCE_REMOVE;
+    switch (event->type) {
+    case GDK_SELECTION_REQUEST: // another program asks for what this one offers
+    case GDK_SELECTION_NOTIFY:  // the answer
+    case GDK_SELECTION_CLEAR:
+    case GDK_OWNER_CHANGE:
+    case GDK_PROPERTY_NOTIFY:   // large answers come in pieces, announced this way
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Handles the display's events until `done` holds or the deadline passes. Events that
+// are not clipboard traffic are kept and put back, in order, for the main loop.
+template <typename Done> void WaitForClipboard(const Done& done, Clock::time_point deadline)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    const int fd = GDK_IS_X11_DISPLAY(display) ? ConnectionNumber(gdk_x11_display_get_xdisplay(display)) : -1;
+    std::vector<GdkEvent*> kept;
+    while (!done()) {
+        if (GdkEvent* event = gdk_display_get_event(display)) {
+            if (IsClipboardTraffic(event)) {
+                gtk_main_do_event(event);
+                gdk_event_free(event);
+            } else {
+                kept.push_back(event);
+            }
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            break;
+        gdk_display_flush(display);
+        if (fd >= 0) {
+            pollfd wait{fd, POLLIN, 0};
+            ::poll(&wait, 1, static_cast<int>(left.count())); // an event or the deadline
+        } else {
+            g_usleep(5000); // other backends: look again shortly
+        }
+    }
+    for (GdkEvent* event : kept) {
+        gdk_display_put_event(display, event); // a copy goes back into GDK's queue
+        gdk_event_free(event);
+    }
 }
 
 enum class Answer { Data, NoData, NoAnswer };
 
 Answer RequestTarget(GtkClipboard* clipboard, const char* target, Clock::time_point deadline, SelectionData& answer)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0)
+    if (Clock::now() >= deadline)
         return Answer::NoAnswer;
-
     auto* pending = new Pending;
     gtk_clipboard_request_contents(clipboard, gdk_atom_intern(target, FALSE), OnContents, pending);
-    bool expired = false;
-    const guint timer = g_timeout_add(static_cast<guint>(left.count()), OnDeadline, &expired);
-    while (!pending->done && !expired)
-        g_main_context_iteration(nullptr, TRUE); // sleeps until an event or the deadline
-    if (!expired)
-        g_source_remove(timer);
-
+    WaitForClipboard([pending] { return pending->done; }, deadline);
     if (!pending->done) {
         pending->abandoned = true;
         return Answer::NoAnswer;
@@ -101,6 +147,13 @@ std::optional<std::vector<std::string>> OfferedTargets(GtkClipboard* clipboard, 
     return names;
 }
 
+// Target names are atoms and MIME types, which compare without regard to case.
+bool Offers(const std::vector<std::string>& offered, const char* target)
+{
+    return std::any_of(offered.begin(), offered.end(),
+                       [target](const std::string& name) { return g_ascii_strcasecmp(name.c_str(), target) == 0; });
+}
+
 std::string Latin1ToUtf8(const std::string& latin1)
 {
     std::string utf8;
@@ -116,37 +169,111 @@ std::string Latin1ToUtf8(const std::string& latin1)
     return utf8;
 }
 
+// The bytes as ISO-8859-1, when they are UTF-8 text that it can hold.
+std::optional<std::string> Utf8ToLatin1(const std::string& utf8)
+{
+    std::string latin1;
+    latin1.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            latin1 += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            latin1 += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return latin1;
+}
+
+// Only one read at a time: a read cannot start inside another (nothing that could start
+// one runs during the wait), but the flag says so, and it is put back whatever happens.
+class OneReadAtATime {
+public:
+    OneReadAtATime() : entered_(!reading_) { reading_ = true; }
+    ~OneReadAtATime()
+    {
+        if (entered_)
+            reading_ = false;
+    }
+    explicit operator bool() const { return entered_; }
+
+private:
+    static inline bool reading_ = false;
+    bool entered_;
+};
+
 std::optional<std::string> Read(GdkAtom selection, std::chrono::milliseconds timeout)
 {
-    // A nested read (a paste while a read waits) would only compete for the same owner.
-    static bool reading = false;
-    if (reading)
+    const OneReadAtATime guard;
+    if (!guard)
         return std::nullopt;
-    reading = true;
 
     GtkClipboard* clipboard = gtk_clipboard_get(selection);
     const Clock::time_point deadline = Clock::now() + timeout;
-    std::optional<std::string> result;
     bool answered = false;
     const std::optional<std::vector<std::string>> offered = OfferedTargets(clipboard, deadline, answered);
-    for (const std::string_view target : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"}) {
-        if (!answered)
-            break;
-        if (offered && std::find(offered->begin(), offered->end(), target) == offered->end())
+    if (!answered)
+        return std::nullopt;
+    // An owner that does not list its formats (some old X programs answer no TARGETS
+    // request) is asked for each text format in turn: the first that gives data counts.
+    for (const char* target : kTextTargets) {
+        if (offered && !Offers(*offered, target))
             continue;
         SelectionData answer;
-        const Answer outcome = RequestTarget(clipboard, target.data(), deadline, answer);
+        const Answer outcome = RequestTarget(clipboard, target, deadline, answer);
         if (outcome == Answer::NoData)
             continue;
-        if (outcome == Answer::Data) {
-            std::string text(reinterpret_cast<const char*>(gtk_selection_data_get_data(answer.data)),
-                             static_cast<std::size_t>(gtk_selection_data_get_length(answer.data)));
-            result = target == "STRING" ? Latin1ToUtf8(text) : std::move(text);
-        }
-        break;
+        if (outcome == Answer::NoAnswer)
+            return std::nullopt;
+        std::string text(reinterpret_cast<const char*>(gtk_selection_data_get_data(answer.data)),
+                         static_cast<std::size_t>(gtk_selection_data_get_length(answer.data)));
+        return std::string_view(target) == "STRING" ? Latin1ToUtf8(text) : text;
     }
-    reading = false;
-    return result;
+    return std::nullopt;
+}
+
+// What this program offers on a selection until another program takes it.
+struct Offer {
+    std::string bytes;
+    std::optional<std::string> latin1;
+};
+
+enum TargetInfo : guint { kBytes = 1, kLatin1 = 2 };
+
+void OnOfferRequested(GtkClipboard*, GtkSelectionData* data, guint info, gpointer user)
+{
+    const auto* offer = static_cast<const Offer*>(user);
+    const std::string& bytes = info == kLatin1 && offer->latin1 ? *offer->latin1 : offer->bytes;
+    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
+                           reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
+}
+
+void OnOfferCleared(GtkClipboard*, gpointer user)
+{
+    delete static_cast<Offer*>(user);
+}
+
+void Write(GdkAtom selection, const std::string& bytes)
+{
+    auto* offer = new Offer{bytes, Utf8ToLatin1(bytes)};
+    std::vector<GtkTargetEntry> targets = {
+        {const_cast<gchar*>(kTextTargets[0]), 0, kBytes},
+        {const_cast<gchar*>(kTextTargets[1]), 0, kBytes},
+    };
+    if (offer->latin1)
+        targets.push_back({const_cast<gchar*>(kTextTargets[2]), 0, kLatin1});
+    GtkClipboard* clipboard = gtk_clipboard_get(selection);
+    if (!gtk_clipboard_set_with_data(clipboard, targets.data(), static_cast<guint>(targets.size()), OnOfferRequested,
+                                     OnOfferCleared, offer)) {
+        delete offer;
+        return;
+    }
+    // A clipboard manager, where one runs, keeps the text after the program ends.
+    if (selection == GDK_SELECTION_CLIPBOARD)
+        gtk_clipboard_set_can_store(clipboard, nullptr, 0);
 }
 
 } // namespace
@@ -159,6 +286,16 @@ std::optional<std::string> ReadText(std::chrono::milliseconds timeout)
 std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeout)
 {
     return Read(GDK_SELECTION_PRIMARY, timeout);
+}
+
+void WriteText(const std::string& bytes)
+{
+    Write(GDK_SELECTION_CLIPBOARD, bytes);
+}
+
+void WritePrimarySelection(const std::string& bytes)
+{
+    Write(GDK_SELECTION_PRIMARY, bytes);
 }
 
 } // namespace Clipboard

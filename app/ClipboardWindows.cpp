@@ -1,10 +1,15 @@
 // The Windows clipboard's CF_TEXT: the system's 8-bit code page, up to its NUL.
 #include "Clipboard.h"
 
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <cstring>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 
 namespace Clipboard {
 
@@ -29,5 +34,19 @@ std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeou
 {
     return ReadText(timeout);
 }
+
+// CF_TEXT, through wx's clipboard, which owns it with a window of its own (an owner
+// window is what SetClipboardData needs).
+void WriteText(const std::string& bytes)
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return;
+    auto* data = new wxCustomDataObject(wxDataFormat(wxDF_TEXT));
+    data->SetData(bytes.size() + 1, bytes.c_str()); // CF_TEXT ends with its NUL
+    wxTheClipboard->SetData(data);
+}
+
+void WritePrimarySelection(const std::string&) {}
 
 } // namespace Clipboard

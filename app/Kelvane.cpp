@@ -14,11 +14,6 @@ KelvaneApp::KelvaneApp()
     // Over a file-size limit a write should fail and be reported, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-#ifdef __WXGTK__
-    // GTK's overlay scroll bars hide until the pointer comes near; a text box of a
-    // form shows its scroll bars. Read when GTK starts, which comes after this.
-    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
-#endif
     SetAppDisplayName("Kelvane");
 }
 

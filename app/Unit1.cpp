@@ -16,6 +16,7 @@
 #include "RecordBox.h"
 #include "SystemText.h"
 #include "Unit1Form.h"
+#include "WindowPlacement.h"
 
 TForm1* Form1 = nullptr;
 int FocusFlag = 0;
@@ -35,7 +36,7 @@ TForm1::TForm1()
       Timer1(this)
 {
     BuildFromDescription();
-    CentreOnScreen();
+    OpenCentred(*this);
 
     ReadClipboardIntoRecordBox();
     Edit2->ChangeValue(wxString());

@@ -1,0 +1,85 @@
+// The record box under GTK 3. wx draws the editor control's text through cairo contexts
+// whose font settings come from the X server's defaults (full hinting when none are
+// set), not from the system's font configuration; at 16 px IPAMincho then loses the left
+// stems of B, D, P, R and K. The paint context is given the configured settings before
+// the editor draws, unbuffered, straight into it. The frame and scroll bars are those of the GtkScrolledWindow
+// that holds the control, as for a GtkTextView: a frame, and no overlay scroll bars or
+// shading at the edges.
+#include "RecordBoxLook.h"
+
+#include <memory>
+
+#include <fontconfig/fontconfig.h>
+#include <gtk/gtk.h>
+#include <wx/stc/stc.h>
+
+namespace {
+
+// The hinting and antialiasing that the system's font configuration gives the box's
+// face (Debian's default: slight hinting, greyscale antialiasing), which is what a text
+// drawn without settings of its own gets.
+cairo_font_options_t* SystemFontOptions(const wxString& face)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.utf8_str().data()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcBool hinting = FcTrue, antialias = FcTrue;
+    int style = FC_HINT_SLIGHT;
+    FcPatternGetBool(pattern, FC_HINTING, 0, &hinting);
+    FcPatternGetInteger(pattern, FC_HINT_STYLE, 0, &style);
+    FcPatternGetBool(pattern, FC_ANTIALIAS, 0, &antialias);
+    FcPatternDestroy(pattern);
+
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, !hinting || style == FC_HINT_NONE ? CAIRO_HINT_STYLE_NONE
+                                               : style == FC_HINT_SLIGHT        ? CAIRO_HINT_STYLE_SLIGHT
+                                               : style == FC_HINT_MEDIUM        ? CAIRO_HINT_STYLE_MEDIUM
+                                                                                : CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    return options;
+}
+
+void NoEdgeShading()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider,
+                                    "#kelvane-record-box undershoot, #kelvane-record-box overshoot"
+                                    " { background: none; box-shadow: none; }",
+                                    -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+} // namespace
+
+void UsePlatformLook(wxStyledTextCtrl& box)
+{
+    if (GTK_IS_SCROLLED_WINDOW(box.m_widget)) {
+        GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(box.m_widget);
+        gtk_scrolled_window_set_shadow_type(scrolled, GTK_SHADOW_IN);
+        gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+        gtk_widget_set_name(box.m_widget, "kelvane-record-box");
+        NoEdgeShading();
+    }
+
+    box.SetBufferedDraw(false); // draw into the paint context, not a bitmap of wx's own
+    // The settings follow the face of the box's text, looked up again when it changes.
+    struct FontSettings {
+        wxString face;
+        std::shared_ptr<cairo_font_options_t> options;
+    };
+    box.Bind(wxEVT_PAINT, [&box, settings = FontSettings{}](wxPaintEvent& event) mutable {
+        const wxString face = box.StyleGetFaceName(wxSTC_STYLE_DEFAULT);
+        if (!settings.options || face != settings.face)
+            settings = {face, std::shared_ptr<cairo_font_options_t>(SystemFontOptions(face), cairo_font_options_destroy)};
+        if (cairo_t* context = box.GTKPaintContext())
+            cairo_set_font_options(context, settings.options.get());
+        event.Skip(); // the editor draws
+    });
+}

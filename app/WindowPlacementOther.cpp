@@ -1,0 +1,8 @@
+#include "WindowPlacement.h"
+
+#include <wx/toplevel.h>
+
+void OpenCentred(wxTopLevelWindow& window)
+{
+    window.CentreOnScreen();
+}

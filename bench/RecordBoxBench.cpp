@@ -1,0 +1,132 @@
+// The record box with long records: a record on one line (as many servers send it)
+// against the same record split into lines, in the same run. Prints, for each size,
+// the medians of: showing the record (fill and first paint), a keystroke at the end,
+// and a keystroke in the middle, each as one-line time / split time.
+//   kelvane_record_box_bench [SIZE_MB...]   (default 1 10; needs a display)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/panel.h>
+
+#include "RecordBox.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Moves and a comment now and then, as in a commented game; `lines` puts a line break
+// after every move pair, one line otherwise.
+std::string Record(std::size_t size, bool lines)
+{
+    const char* moves[] = {";B[pd]", ";W[dp]", ";B[pp]", ";W[dd]", ";B[fc]", ";W[cf]", ";B[jd]", ";W[qf]"};
+    std::string record = "(;GM[1]FF[4]SZ[19]";
+    for (std::size_t i = 0; record.size() < size - 1; ++i) {
+        record += moves[i % 8];
+        if (i % 40 == 39)
+            record += "C[Black's \"good\" move & White's answer <here>]";
+        if (lines && i % 2 == 1)
+            record += "\r\n";
+    }
+    record.resize(size - 1);
+    return record + ")";
+}
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Figures {
+    double show, typeEnd, typeMiddle;
+};
+
+// One repetition: a fresh box, filled and painted, then one key at the end and one in
+// the middle, each followed by the repaint a key press brings.
+Figures Measure(wxWindow* parent, const std::string& record)
+{
+    auto* box = new RecordBox(parent, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+    Figures f{};
+    auto start = Clock::now();
+    box->SetBytes(record);
+    box->Refresh();
+    box->Update();
+    f.show = Seconds(Clock::now() - start);
+
+    box->GotoPos(box->GetLength()); // where the caret goes, the view follows, as when typing
+    box->Update();
+    start = Clock::now();
+    box->AddText("x");
+    box->EnsureCaretVisible();
+    box->Update();
+    f.typeEnd = Seconds(Clock::now() - start);
+
+    box->GotoPos(box->GetLength() / 2);
+    box->Update();
+    start = Clock::now();
+    box->AddText("x");
+    box->EnsureCaretVisible();
+    box->Update();
+    f.typeMiddle = Seconds(Clock::now() - start);
+    box->Destroy();
+    if (std::getenv("KELVANE_BENCH_SECONDS"))
+        std::fprintf(stderr, "%zu bytes: show %.4f s, key at end %.4f s, key in middle %.4f s\n", record.size(), f.show,
+                     f.typeEnd, f.typeMiddle);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {1, 10};
+    int noArguments = 1;
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(noArguments, argv)) {
+        std::fprintf(stderr, "record box bench: no display\n");
+        return 1;
+    }
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(600, 460));
+    auto* panel = new wxPanel(frame);
+    frame->Show();
+    wxTheApp->Yield();
+
+    const int repetitions = std::getenv("REPETITIONS") ? std::atoi(std::getenv("REPETITIONS")) : 5;
+
+    std::printf("%-8s %22s %22s %22s\n", "record", "show, 1 line / split", "key at end, 1 / split",
+                "key in middle, 1 / split");
+    for (int mb : sizes) {
+        const std::string oneLine = Record(static_cast<std::size_t>(mb) << 20, false);
+        const std::string split = Record(static_cast<std::size_t>(mb) << 20, true);
+        std::vector<double> show, end, middle;
+        for (int r = 0; r < repetitions; ++r) { // interleaved: one line, then split
+            const Figures a = Measure(panel, oneLine);
+            const Figures b = Measure(panel, split);
+            show.push_back(a.show / b.show);
+            end.push_back(a.typeEnd / b.typeEnd);
+            middle.push_back(a.typeMiddle / b.typeMiddle);
+        }
+        std::printf("%-8s %22.2f %22.2f %22.2f\n", (std::to_string(mb) + " MB").c_str(), Median(show), Median(end),
+                    Median(middle));
+        std::fflush(stdout);
+    }
+    frame->Destroy();
+    wxEntryCleanup();
+    return 0;
+}
