@@ -1,7 +1,6 @@
 #include "ErrorDialog.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 
 #include "FileErrors.h"
 #include "SystemText.h"
@@ -9,8 +8,7 @@
 void ShowErrorDialog(const wxString& message, wxWindow* parent)
 {
     const wxString title = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("Kelvane");
-    wxMessageDialog dialog(parent, message + ".", title, wxOK | wxICON_ERROR);
-    dialog.ShowModal();
+    ShowMessageBox(parent, message + ".", title, wxOK | wxICON_ERROR);
 }
 
 wxString CurrentFailureMessage()

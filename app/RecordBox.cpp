@@ -82,8 +82,10 @@ std::string RecordBox::GetBytes() const
 
 std::string RecordBox::GetSelectedBytes() const
 {
-    const wxCharBuffer bytes = const_cast<RecordBox*>(this)->GetSelectedTextRaw();
-    return std::string(bytes.data(), bytes.length());
+    auto* self = const_cast<RecordBox*>(this);
+    const int start = self->GetSelectionStart(), end = self->GetSelectionEnd();
+    const wxCharBuffer bytes = self->GetTextRangeRaw(start, end);
+    return std::string(bytes.data(), static_cast<std::size_t>(end - start));
 }
 
 void RecordBox::StyleInShortRuns(int position, const std::string& bytes)

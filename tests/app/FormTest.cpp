@@ -8,9 +8,11 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "Clipboard.h"
 #include "RecordBox.h"
 #include "Unit1.h"
 #include "WindowTestSupport.h"
@@ -19,7 +21,9 @@ using namespace std::string_literals;
 
 namespace {
 
-// Sees every modal dialog instead of the user, and answers it with OK.
+// Sees every modal dialog as the user would: the dialog is shown, looked at once it is on
+// screen (its text, caption, style and whether an image stands beside the text), and
+// answered with OK.
 class DialogRecorder : public wxModalDialogHook {
 public:
     DialogRecorder() { Register(); }
@@ -28,20 +32,35 @@ public:
     struct Seen {
         wxString message, caption;
         long style;
+        bool icon;
     };
     std::vector<Seen> seen;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (box)
-            seen.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle()});
-        else
-            seen.push_back({"(not a message box)", dialog->GetTitle(), 0});
-        return wxID_OK;
+        // A dialog class may pass through here twice on its way to the screen.
+        if (dialog == entered_)
+            return wxID_NONE;
+        entered_ = dialog;
+        wxTheApp->CallAfter([this, dialog] {
+            entered_ = nullptr;
+            bool icon = false;
+            for (wxWindow* child : dialog->GetChildren())
+                if (auto* image = dynamic_cast<wxStaticBitmap*>(child))
+                    icon = icon || image->GetBitmap().IsOk();
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+                seen.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle(), icon});
+            else
+                seen.push_back({"(not a message box)", dialog->GetTitle(), 0, icon});
+            dialog->EndModal(wxID_OK);
+        });
+        return wxID_NONE; // shown for real
     }
     void Exit(wxDialog*) override {}
+
+private:
+    wxDialog* entered_ = nullptr;
 };
 
 class Form : public ::testing::Test {
@@ -222,6 +241,7 @@ TEST_F(Form, MakeFilesWritesSkipsAndFails)
     EXPECT_EQ(dialogs.seen[0].message, wxString::FromUTF8("ﾌｧｲﾙ ./HTML/TavlioJpn/棋聖 7.htm を作成できません."));
     EXPECT_EQ(dialogs.seen[0].caption, "Kelvane");
     EXPECT_EQ(dialogs.seen[0].style & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK), wxOK | wxICON_ERROR);
+    EXPECT_TRUE(dialogs.seen[0].icon) << "the stop icon is shown";
     EXPECT_EQ(form->Label3->GetLabel(), "");
     EXPECT_EQ(form->Memo1->GetBytes(), record) << "the window keeps its state";
     EXPECT_EQ(form->Edit2->GetValue(), wxString::FromUTF8("棋聖 7.sgf"));
@@ -288,6 +308,55 @@ TEST_F(Form, PasteGoesInByteForByte)
     middle.SetPosition(form->Memo1->PointFromPosition(3));
     form->Memo1->GetEventHandler()->ProcessEvent(middle);
     EXPECT_EQ(form->Memo1->GetBytes(), "(;)B[\r\n]");
+}
+
+// Copy and cut put the selected bytes on the clipboard exactly, for this program and
+// for any other; selecting makes them the primary selection.
+TEST_F(Form, CopyCutAndSelectionPutTheBytesAsTheyAre)
+{
+    const std::string inner = "C[a\r\nb\rc\n\xe6\x97\xa5 \x95\x5C\xff]  ";
+    Open("(;" + inner + ")");
+    RecordBox* memo = form->Memo1;
+    memo->SetFocus();
+    const auto key = [memo](int code, int modifiers) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetControlDown(modifiers & wxMOD_CONTROL);
+        event.SetShiftDown(modifiers & wxMOD_SHIFT);
+        memo->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto otherProgramReads = [](const char* selection) {
+        const std::string file = "pasted-elsewhere";
+        ShellWhilePumping(std::string("xclip -o -selection ") + selection + " -t UTF8_STRING >" + file + " 2>/dev/null");
+        return ReadBytes(file);
+    };
+
+    struct Case {
+        const char* what;
+        int code, modifiers;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"Ctrl+C", 'C', wxMOD_CONTROL, false},
+        {"Ctrl+Insert", WXK_INSERT, wxMOD_CONTROL, false},
+        {"Ctrl+X", 'X', wxMOD_CONTROL, true},
+        {"Shift+Delete", WXK_DELETE, wxMOD_SHIFT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memo->SetBytes("(;" + inner + ")");
+        SetClipboard("something else");
+        memo->SetSelection(2, 2 + static_cast<int>(inner.size()));
+        key(c.code, c.modifiers);
+        EXPECT_EQ(memo->GetBytes(), c.removes ? "(;)" : "(;" + inner + ")");
+        EXPECT_EQ(Clipboard::ReadText(), inner);
+        EXPECT_EQ(otherProgramReads("clipboard"), inner);
+    }
+
+    memo->SetBytes("(;" + inner + ")");
+    memo->SetSelection(2, 2 + static_cast<int>(inner.size()));
+    ASSERT_TRUE(PumpUntil([&] { return otherProgramReads("primary") == inner; }))
+        << "primary selection: " << ::testing::PrintToString(otherProgramReads("primary"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The real program, driven as a user drives it: xclip owns the clipboard, xdotool
 // clicks and types, and the files are compared byte for byte.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,67 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
 } // namespace
 
 namespace {
+
+// A clipboard owner that never answers: Reset waits for it, and a close request that
+// comes meanwhile is handled after the wait, not inside it (where it once destroyed the
+// window under the waiting handler).
+TEST(KelvaneBinary, CloseDuringAClipboardWaitEndsCleanly)
+{
+    ScratchFolder scratch;
+    FILE* owner = ::popen(X11_HELPER " hang-clipboard", "r");
+    ASSERT_NE(owner, nullptr);
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, owner), nullptr);
+
+    Program kelvane; // its first read gives up after the owner's time
+    const std::string window = WaitForWindow(" Kelvane");
+    ASSERT_FALSE(window.empty()) << "no window";
+    ClickAt(window, 212 + 31, 280 + 11); // Reset: waits for the owner again
+    EXPECT_EQ(kelvane.CloseAndWait(window), 0) << "the program did not end cleanly";
+
+    ::kill(std::stoi(line), SIGTERM);
+    ::pclose(owner);
+}
+
+// Opens centred whatever the window manager: some place new windows themselves.
+TEST(KelvaneBinary, OpensCentredUnderWindowManagers)
+{
+    ScratchFolder scratch;
+    // xfwm4 reads its settings over D-Bus, from a session bus of its own here.
+    for (const char* manager : {"openbox", "dbus-run-session -- xfwm4 --compositor=off"}) {
+        SCOPED_TRACE(manager);
+        Shell(std::string("exec ") + manager + " >/dev/null 2>&1 & echo $! >wm.pid");
+        // Running once its check window (named on the root window) exists.
+        ASSERT_TRUE(PumpUntil([] {
+            return Shell("id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') && "
+                         "xprop -id \"$id\" _NET_WM_NAME >/dev/null 2>&1") == 0;
+        })) << "the window manager did not start";
+
+        Program kelvane;
+        const std::string window = WaitForWindow(" Kelvane");
+        ASSERT_FALSE(window.empty()) << "no window";
+        // The centre of the window with its frame, on a screen of 1280x1024.
+        int centreX = 0, centreY = 0;
+        const bool centred = PumpUntil(
+            [&] {
+                const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
+                const auto value = [&](const char* key) {
+                    return std::stoi(geometry.substr(geometry.find(key) + std::string(key).size()));
+                };
+                int left = 0, right = 0, top = 0, bottom = 0;
+                const std::string extents = Output("xprop -id " + window + " _NET_FRAME_EXTENTS");
+                std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top,
+                            &bottom);
+                centreX = value("X=") - left + (left + value("WIDTH=") + right) / 2;
+                centreY = value("Y=") - top + (top + value("HEIGHT=") + bottom) / 2;
+                return std::abs(centreX - 640) <= 4 && std::abs(centreY - 512) <= 4;
+            },
+            std::chrono::seconds(5));
+        EXPECT_TRUE(centred) << "the window's centre is at " << centreX << "," << centreY;
+        EXPECT_EQ(kelvane.CloseAndWait(window), 0);
+        Shell("pid=$(cat wm.pid); kill $pid; while kill -0 $pid 2>/dev/null; do sleep 0.05; done");
+    }
+}
 
 TEST(KelvaneBinary, WithoutADisplaySaysWhyAndFails)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <sys/wait.h>
@@ -35,6 +36,25 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::millisecon
         wxMilliSleep(10);
     }
     return true;
+}
+
+// Runs a shell command while this program keeps handling its events, for a command that
+// talks to this program (asks for the clipboard it owns, say); its exit status, or -1
+// when it did not end within 10 s.
+inline int ShellWhilePumping(const std::string& command)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (!PumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Puts `bytes` on the display's clipboard (or primary selection), owned by xclip as
