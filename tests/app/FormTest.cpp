@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -308,6 +310,102 @@ TEST_F(Form, PasteGoesInByteForByte)
     middle.SetPosition(form->Memo1->PointFromPosition(3));
     form->Memo1->GetEventHandler()->ProcessEvent(middle);
     EXPECT_EQ(form->Memo1->GetBytes(), "(;)B[\r\n]");
+}
+
+// A picture as grey levels, 0 black to 255 white.
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<int> levels;
+    explicit Grey(GdkPixbuf* picture)
+        : width(gdk_pixbuf_get_width(picture)), height(gdk_pixbuf_get_height(picture)),
+          levels(static_cast<std::size_t>(width * height))
+    {
+        const int stride = gdk_pixbuf_get_rowstride(picture), channels = gdk_pixbuf_get_n_channels(picture);
+        const guchar* pixels = gdk_pixbuf_get_pixels(picture);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const guchar* p = pixels + y * stride + x * channels;
+                levels[static_cast<std::size_t>(y * width + x)] = (p[0] + p[1] + p[2]) / 3;
+            }
+    }
+    int At(int x, int y) const
+    {
+        return x < 0 || y < 0 || x >= width || y >= height ? 255 : levels[static_cast<std::size_t>(y * width + x)];
+    }
+};
+
+// How far `drawn` differs from the text in `reference`, laid over it where they match
+// best: the summed difference of grey levels over the reference's text, as a share of
+// the text's own ink. Letters drawn alike differ by a few per cent.
+double Difference(const Grey& drawn, const Grey& reference)
+{
+    int left = reference.width, right = -1, top = reference.height, bottom = -1;
+    long ink = 0;
+    for (int y = 0; y < reference.height; ++y)
+        for (int x = 0; x < reference.width; ++x)
+            if (reference.At(x, y) < 250) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                ink += 255 - reference.At(x, y);
+            }
+    long best = -1;
+    for (int dx = -left; dx < 24; ++dx)
+        for (int dy = -top; dy < 24; ++dy) {
+            long difference = 0;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    difference += std::abs(drawn.At(x + dx, y + dy) - reference.At(x, y));
+            if (best < 0 || difference < best)
+                best = difference;
+        }
+    return ink > 0 ? static_cast<double>(best) / static_cast<double>(ink) : 1.0;
+}
+
+// The record box draws its letters whole. With the X server's default font settings
+// (full hinting) B, D, P, R and K lost their left stems at 16 px; the box must draw as
+// text drawn with the system's font configuration is drawn.
+TEST_F(Form, RecordBoxDrawsLettersWhole)
+{
+    const std::string letters = "BDPRKBDPRKBDPRK";
+    Open(letters);
+    RecordBox* memo = form->Memo1;
+    memo->SetCaretWidth(0);
+    memo->Refresh();
+    memo->Update();
+    Pump();
+    GdkWindow* drawn = gtk_widget_get_window(memo->m_wxwindow);
+    GdkPixbuf* box = gdk_pixbuf_get_from_window(drawn, 0, 0, gdk_window_get_width(drawn), gdk_window_get_height(drawn));
+    ASSERT_NE(box, nullptr);
+
+    // The same letters in the same face and size, drawn by Pango with nothing but the
+    // font configuration's settings.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
+    cairo_t* context = cairo_create(surface);
+    cairo_set_source_rgb(context, 1, 1, 1);
+    cairo_paint(context);
+    cairo_set_source_rgb(context, 0, 0, 0);
+    PangoLayout* layout = pango_cairo_create_layout(context);
+    const wxFont font = memo->StyleGetFont(wxSTC_STYLE_DEFAULT);
+    PangoFontDescription* description = pango_font_description_from_string(font.GetFaceName().utf8_str());
+    pango_font_description_set_absolute_size(description, 16 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, letters.c_str(), -1);
+    cairo_move_to(context, 4, 4);
+    pango_cairo_show_layout(context, layout);
+    cairo_surface_flush(surface);
+    GdkPixbuf* reference = gdk_pixbuf_get_from_surface(surface, 0, 0, 400, 40);
+
+    // Drawn alike, the two differ by about 3%; with the left stems lost, by over 20%.
+    const double difference = Difference(Grey(box), Grey(reference));
+    RecordProperty("difference_percent", static_cast<int>(difference * 100));
+    EXPECT_LT(difference, 0.10) << "the letters are not drawn as the font configuration has them";
+
+    g_object_unref(reference);
+    pango_font_description_free(description);
+    g_object_unref(layout);
+    cairo_destroy(context);
+    cairo_surface_destroy(surface);
+    g_object_unref(box);
 }
 
 // Copy and cut put the selected bytes on the clipboard exactly, for this program and
