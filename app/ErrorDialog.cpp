@@ -21,7 +21,7 @@ wxString CurrentFailureMessage()
                FromSystemBytes(e.path()) +
                wxString::FromUTF8(FileCreateError::kAfter.data(), FileCreateError::kAfter.size());
     } catch (const FileError& e) {
-        return wxString::FromUTF8(e.message().data(), e.message().size());
+        return FromSystemBytes(e.message());
     } catch (const std::exception& e) {
         return FromSystemBytes(e.what());
     } catch (...) {

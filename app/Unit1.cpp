@@ -28,6 +28,19 @@ wxColour ColourOf(std::uint32_t rgb)
     return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
+using Handler = void (TForm1::*)(wxEvent& sender);
+
+Handler HandlerOf(FormHandler name)
+{
+    switch (name) {
+    case FormHandler::Button1Click: return &TForm1::Button1Click;
+    case FormHandler::Button2Click: return &TForm1::Button2Click;
+    case FormHandler::Timer1Timer: return &TForm1::Timer1Timer;
+    case FormHandler::None: break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1()
@@ -71,8 +84,8 @@ void TForm1::BuildFromDescription()
         }
         case ControlKind::Button:
             control = new wxButton(panel_, wxID_ANY, row.text, pos, size, 0, wxDefaultValidator, row.name);
-            if (row.handler)
-                control->Bind(wxEVT_BUTTON, [this, h = row.handler](wxCommandEvent& e) { (this->*h)(e); });
+            if (const Handler h = HandlerOf(row.handler))
+                control->Bind(wxEVT_BUTTON, [this, h](wxCommandEvent& e) { (this->*h)(e); });
             break;
         case ControlKind::RadioButton: {
             auto* radio = new wxRadioButton(panel_, wxID_ANY, row.text, pos, size, firstRadio ? wxRB_GROUP : 0,
@@ -86,7 +99,8 @@ void TForm1::BuildFromDescription()
             control = new wxTextCtrl(panel_, wxID_ANY, row.text, pos, size, 0, wxDefaultValidator, row.name);
             break;
         case ControlKind::Timer:
-            Bind(wxEVT_TIMER, [this, h = row.handler](wxTimerEvent& e) { (this->*h)(e); }, Timer1.GetId());
+            if (const Handler h = HandlerOf(row.handler))
+                Bind(wxEVT_TIMER, [this, h](wxTimerEvent& e) { (this->*h)(e); }, Timer1.GetId());
             Timer1.Start(row.interval);
             continue;
         }

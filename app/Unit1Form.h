@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <span>
 
-#include <wx/event.h>
-
 #include "FormFonts.h"
-
-class TForm1;
 
 // The main window's form description: the window and its controls as data, in the
 // order of the description. TForm1's constructor builds the window from it.
 enum class ControlKind { Label, Memo, Button, RadioButton, Edit, Timer };
 
-using FormHandler = void (TForm1::*)(wxEvent& sender);
+// The handler a control's click or tick calls, by name: the table knows nothing of the
+// window class, whose member functions TForm1 itself looks up (see Unit1.cpp).
+enum class FormHandler { None, Button1Click, Button2Click, Timer1Timer };
 
 struct ControlDescription {
     ControlKind kind;

@@ -9,6 +9,7 @@
 #include "FileErrors.h"
 #include "MakeFiles.h"
 #include "RecordInput.h"
+#include "SystemPath.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ std::string TitleFor(const std::string& file, const Options& options)
         return *options.name;
     if (file == "-")
         return "";
-    const auto slash = file.find_last_of("/\\");
-    return slash == std::string::npos ? file : file.substr(slash + 1);
+    return std::string(FileNamePart(file));
 }
 
 } // namespace

@@ -8,9 +8,9 @@ set(CMAKE_C_COMPILER ${KELVANE_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KELVANE_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${KELVANE_MINGW_TRIPLE}-windres)
 
-# Libraries and headers of the target only: MinGW's own, and whatever prefix is given
-# in CMAKE_PREFIX_PATH (the wxWidgets built for it).
-set(CMAKE_FIND_ROOT_PATH /usr/${KELVANE_MINGW_TRIPLE})
+# Libraries and headers of the target only: MinGW's own, and the wxWidgets built for it
+# (KELVANE_WX_PREFIX).
+set(CMAKE_FIND_ROOT_PATH /usr/${KELVANE_MINGW_TRIPLE} ${KELVANE_WX_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -18,3 +18,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The programs need no MinGW DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -1,8 +1,11 @@
 #include "FileErrors.h"
 
+#include "SystemText.h"
+
+// The words are the system's 8-bit text, like the path between them.
 FileCreateError::FileCreateError(const std::string& path)
-    : FileError(std::string(kBefore) + path + std::string(kAfter)), path_(path)
+    : FileError(SystemText(kBefore) + path + SystemText(kAfter)), path_(path)
 {
 }
 
-StreamWriteError::StreamWriteError() : FileError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ") {}
+StreamWriteError::StreamWriteError() : FileError(SystemText(kMessage)) {}

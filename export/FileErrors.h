@@ -16,7 +16,8 @@ private:
     std::string message_;
 };
 
-// A file could not be created or replaced; the message names the path as formed.
+// A file could not be created or replaced; the message names the path as formed. Each
+// message is the system's 8-bit text (see SystemText.h), its words given here in UTF-8.
 class FileCreateError : public FileError {
 public:
     explicit FileCreateError(const std::string& path);
@@ -34,4 +35,5 @@ private:
 class StreamWriteError : public FileError {
 public:
     StreamWriteError();
+    static constexpr std::string_view kMessage = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
 };

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "FileErrors.h"
+#include "SystemPath.h"
 #include "TemporaryNames.h"
 
 namespace {
@@ -25,10 +26,7 @@ constexpr std::chrono::minutes kStaleAfter{10};
 
 std::string FolderOf(const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+    return FolderPart(path);
 }
 
 // The file that writing through `path` would reach: symbolic links followed one by one,

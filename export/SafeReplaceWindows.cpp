@@ -1,11 +1,12 @@
 // Safe replacement on Windows: a temporary beside the target, written, flushed, and
-// moved over the target with MOVEFILE_WRITE_THROUGH.
+// moved over the target with MOVEFILE_WRITE_THROUGH. Paths are the ANSI code page's
+// bytes and go to the ANSI functions as they are.
 #include "SafeReplace.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "FileErrors.h"
+#include "SystemPath.h"
 #include "TemporaryNames.h"
 
 #ifndef NOMINMAX
@@ -15,39 +16,61 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path)
+// A temporary whose run was killed: old enough that no run is still writing it.
+constexpr ULONGLONG kStaleAfter = 10ull * 60 * 10'000'000; // 10 minutes, in 100 ns
+
+std::string Join(const std::string& folder, const std::string& name)
 {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
+    return folder + "\\" + name;
 }
 
-struct TargetMode {
-    bool exists = false;
-    unsigned mode = 0; // permission bits of the file being replaced
-};
-
-// A target that exists must be one a plain open-for-writing would accept.
-TargetMode CheckTargetWritable(const std::string& path)
+// A target that exists must be one a plain open-for-writing would accept: not a folder,
+// not read-only. It is not opened.
+void CheckTargetWritable(const std::string& path)
 {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return {};
-    HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE)
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return; // a new file; a missing folder fails when the temporary is made
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
         throw FileCreateError(path);
-    CloseHandle(probe);
-    return {true, 0};
+}
+
+// Removes what killed runs left in `folder`, once a process for each folder: files of
+// the temporaries' pattern not written for a while. A temporary that a live run is
+// writing is open without sharing and cannot be deleted.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    static std::string cleaned; // the folders done, each ended by a NUL
+    if (cleaned.find(folder + '\0') != std::string::npos)
+        return;
+    cleaned += folder + '\0';
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(Join(folder, ".kelvane-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME nowTime;
+    GetSystemTimeAsFileTime(&nowTime);
+    const ULONGLONG now = (static_cast<ULONGLONG>(nowTime.dwHighDateTime) << 32) | nowTime.dwLowDateTime;
+    do {
+        const ULONGLONG written = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  found.ftLastWriteTime.dwLowDateTime;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(found.cFileName) &&
+            now > written + kStaleAfter)
+            DeleteFileA(Join(folder, found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 class TemporaryFile {
 public:
     // Creates a new temporary in `folder`; false when the folder cannot hold one.
-    bool Create(const std::string& folder, const TargetMode&)
+    bool Create(const std::string& folder)
     {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            path_ = (std::filesystem::path(folder) / NewTemporaryName()).string();
+            path_ = Join(folder, NewTemporaryName());
             handle_ = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+                                  FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
             if (handle_ != INVALID_HANDLE_VALUE)
                 return true;
             if (GetLastError() != ERROR_FILE_EXISTS)
@@ -62,11 +85,14 @@ public:
         if (!path_.empty())
             DeleteFileA(path_.c_str());
     }
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool WriteFlushClose(std::string_view bytes)
     {
         while (!bytes.empty()) {
-            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
             DWORD written = 0;
             if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0)
                 return false;
@@ -75,8 +101,10 @@ public:
         return FlushFileBuffers(handle_) && CloseFile();
     }
 
+    // The hidden mark goes with the temporary's name: the target is a plain file.
     bool MoveOver(const std::string& target)
     {
+        SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (!MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return false;
         path_.clear();
@@ -86,14 +114,13 @@ public:
 private:
     bool CloseFile()
     {
-        bool ok = handle_ == INVALID_HANDLE_VALUE || CloseHandle(handle_);
+        const bool ok = handle_ == INVALID_HANDLE_VALUE || CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
         return ok;
     }
     std::string path_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
-
 
 } // namespace
 
@@ -103,9 +130,11 @@ void SafeReplaceFile(const std::string& path, std::string_view bytes)
     if (path.find('\0') != std::string::npos)
         throw FileCreateError(path);
 
-    const TargetMode target = CheckTargetWritable(path);
+    CheckTargetWritable(path);
+    const std::string folder = FolderPart(path);
+    RemoveStaleTemporaries(folder);
     TemporaryFile temporary; // removed again unless it became the target
-    if (!temporary.Create(FolderOf(path), target))
+    if (!temporary.Create(folder))
         throw FileCreateError(path);
     if (!temporary.WriteFlushClose(bytes))
         throw StreamWriteError();

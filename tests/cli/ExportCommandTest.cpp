@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Native.h"
 #include "RunExport.h"
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
@@ -19,7 +20,7 @@ TEST(ExportCommand, StandardInputWithAName)
     ScratchFolder scratch;
     ScratchFolder::MakePageFolders();
     WriteBytes("record", kRecord);
-    const Outcome run = RunExport("--name 'kisei 7.sgf' --colour ffffff --language japanese < record");
+    const Outcome run = RunExport("--name " + Quoted("kisei 7.sgf") + " --colour ffffff --language japanese < record");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadBytes("SGF/kisei 7.sgf"), kRecord);
@@ -48,10 +49,10 @@ TEST(ExportCommand, FilesAreNamedAfterThemselvesAndAFailureDoesNotStopTheRest)
     WriteBytes("games/empty.sgf", "");
     fs::create_directories("SGF/first.sgf"); // the first record's file cannot be made
 
-    const Outcome run = RunExport("games/first.sgf games/empty.sgf games/second.sgf");
+    const Outcome run = RunExport(NativePath("games/first.sgf games/empty.sgf games/second.sgf"));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "kelvane-export: ﾌｧｲﾙ ./SGF/first.sgf を作成できません\n"
-                       "kelvane-export: games/empty.sgf is empty, nothing written\n");
+    EXPECT_EQ(run.err, "kelvane-export: " + CannotCreate("./SGF/first.sgf") + "\n" +
+                           "kelvane-export: " + NativePath("games/empty.sgf") + " is empty, nothing written\n");
     EXPECT_EQ(ReadBytes("SGF/second.sgf"), "(;B[bb])");
     EXPECT_TRUE(fs::exists("HTML/TavlioEng/second.htm"));
     EXPECT_FALSE(fs::exists("HTML/TavlioEng/first.htm"));
@@ -70,8 +71,12 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         {"--colour", "kelvane-export: --colour needs a value"},
         {"--frobnicate", "kelvane-export: unknown option --frobnicate"},
         {"missing.sgf", "kelvane-export: cannot read missing.sgf: No such file or directory"},
+#ifdef _WIN32
+        {"folder", "kelvane-export: cannot read folder: Permission denied"}, // a folder does not open
+#else
         {"folder", "kelvane-export: cannot read folder: Is a directory"},
         {"- < folder", "kelvane-export: cannot read standard input: Is a directory"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -81,7 +86,7 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         WriteBytes("b.sgf", "(;)");
         fs::create_directory("folder");
         const std::string arguments = c.arguments;
-        const Outcome run = RunExport(arguments.find('<') == std::string::npos ? arguments + " </dev/null" : arguments);
+        const Outcome run = RunExport(arguments.find('<') == std::string::npos ? arguments + " " + kNoInput : arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLineOfError);
         EXPECT_FALSE(fs::exists("SGF")) << "nothing is written after a usage error";
@@ -97,15 +102,22 @@ TEST(ExportCommand, UnreadableRecordsDoNotStopTheRest)
     WriteBytes("games/first.sgf", "(;B[aa])");
     WriteBytes("games/last.sgf", "(;B[bb])");
 
-    const Outcome run = RunExport("games/first.sgf games/subfolder games/missing.sgf games/last.sgf");
+    const Outcome run = RunExport(NativePath("games/first.sgf games/subfolder games/missing.sgf games/last.sgf"));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "kelvane-export: cannot read games/subfolder: Is a directory\n"
-                       "kelvane-export: cannot read games/missing.sgf: No such file or directory\n");
+#ifdef _WIN32
+    const std::string folderError = "Permission denied";
+#else
+    const std::string folderError = "Is a directory";
+#endif
+    EXPECT_EQ(run.err, "kelvane-export: cannot read " + NativePath("games/subfolder") + ": " + folderError + "\n" +
+                           "kelvane-export: cannot read " + NativePath("games/missing.sgf") +
+                           ": No such file or directory\n");
     EXPECT_EQ(ReadBytes("SGF/first.sgf"), "(;B[aa])");
     EXPECT_EQ(ReadBytes("SGF/last.sgf"), "(;B[bb])");
     EXPECT_FALSE(fs::exists("SGF/subfolder.sgf"));
 }
 
+#ifndef _WIN32
 // A record too large for the memory there is: a message naming it and a failing exit
 // status, never an abort, and the smaller records still go through.
 TEST(ExportCommand, RunningOutOfMemoryIsReportedNotAnAbort)
@@ -120,6 +132,7 @@ TEST(ExportCommand, RunningOutOfMemoryIsReportedNotAnAbort)
     EXPECT_EQ(run.err, "kelvane-export: cannot read huge.sgf: Cannot allocate memory\n");
     EXPECT_EQ(ReadBytes("SGF/small.sgf"), "(;B[aa])");
 }
+#endif
 
 TEST(ExportCommand, HelpAndVersion)
 {

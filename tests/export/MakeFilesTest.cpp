@@ -6,6 +6,7 @@
 
 #include "FileErrors.h"
 #include "MakeFiles.h"
+#include "Native.h"
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
 
@@ -81,17 +82,17 @@ TEST(MakeFiles, EachFailureEndsTheRunAtItsStepWithItsMessage)
 {
     const FailureCase cases[] = {
         {"missing Japanese page folder", [] { fs::create_directories("HTML/TavlioEng"); }, "game",
-         ViewerLanguage::Japanese, "ﾌｧｲﾙ ./HTML/TavlioJpn/game.htm を作成できません", true},
+         ViewerLanguage::Japanese, CannotCreate("./HTML/TavlioJpn/game.htm"), true},
         {"record folder is a plain file", [] { ScratchFolder::MakePageFolders(); WriteBytes("SGF", "x"); }, "game",
-         ViewerLanguage::English, "ﾌｧｲﾙ ./SGF/game.sgf を作成できません", false},
+         ViewerLanguage::English, CannotCreate("./SGF/game.sgf"), false},
         {"record file name is a folder", [] { ScratchFolder::MakePageFolders(); fs::create_directories("SGF/game.sgf"); },
-         "game", ViewerLanguage::English, "ﾌｧｲﾙ ./SGF/game.sgf を作成できません", false},
+         "game", ViewerLanguage::English, CannotCreate("./SGF/game.sgf"), false},
         {"name reaching into a missing folder", [] { ScratchFolder::MakePageFolders(); }, "nowhere/game",
-         ViewerLanguage::English, "ﾌｧｲﾙ ./SGF/nowhere/game.sgf を作成できません", false},
+         ViewerLanguage::English, CannotCreate("./SGF/", "nowhere/game.sgf"), false},
         {"name longer than a file name can be", [] { ScratchFolder::MakePageFolders(); }, std::string(300, 'n'),
-         ViewerLanguage::English, "ﾌｧｲﾙ ./SGF/" + std::string(300, 'n') + ".sgf を作成できません", false},
+         ViewerLanguage::English, CannotCreate("./SGF/", std::string(300, 'n') + ".sgf"), false},
         {"name holding a NUL byte", [] { ScratchFolder::MakePageFolders(); }, "a\0b"s, ViewerLanguage::English,
-         "ﾌｧｲﾙ ./SGF/a\0b.sgf を作成できません"s, false},
+         CannotCreate("./SGF/", "a\0b.sgf"s), false},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,4 @@
-#include "RecordBox.h"
+#include "RecordBoxScintilla.h"
 
 #include <wx/menu.h>
 
