@@ -19,3 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The programs need no MinGW DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+
+# Tests and test discovery run the programs under Wine (see tests/windows/with-wine).
+find_program(KELVANE_WINE wine)
+if(KELVANE_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVANE_WINE})
+endif()

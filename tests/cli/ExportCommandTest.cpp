@@ -134,6 +134,25 @@ TEST(ExportCommand, RunningOutOfMemoryIsReportedNotAnAbort)
 }
 #endif
 
+// A record named in the system's own text keeps its name, whatever bytes it is made of:
+// on a Japanese Windows system the second byte of 表 and of ソ is a backslash.
+TEST(ExportCommand, RecordsNamedInTheSystemsText)
+{
+#ifdef _WIN32
+    const std::string name = GetACP() == 932 ? "\x95\x5C\x83\x5C" : "\xE8\xA1\xA8"; // 表ソ; or three letters
+#else
+    const std::string name = "表ソ";
+#endif
+    ScratchFolder scratch;
+    ScratchFolder::MakePageFolders();
+    WriteBytes(name + ".sgf", kRecord);
+    const Outcome run = RunExport(Quoted(name + ".sgf"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes("SGF/" + name + ".sgf"), kRecord);
+    EXPECT_EQ(ReadBytes("HTML/TavlioEng/" + name + ".htm"),
+              ComposeViewerPage(name, "f8e0e0", kRecord, ViewerLanguage::English));
+}
+
 TEST(ExportCommand, HelpAndVersion)
 {
     ScratchFolder scratch;

@@ -53,15 +53,33 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string ReadBytes(const std::filesystem::path& file)
+// A file's bytes, and a file made of bytes. A name given as text is the system's 8-bit
+// text and goes to the system as it is (a std::filesystem::path would convert it).
+inline std::string ReadBytes(const char* file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+inline std::string ReadBytes(const std::string& file)
+{
+    return ReadBytes(file.c_str());
+}
+inline std::string ReadBytes(const std::filesystem::path& file)
+{
+    return ReadBytes(file.string());
+}
 
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+inline void WriteBytes(const char* file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+inline void WriteBytes(const std::string& file, const std::string& bytes)
+{
+    WriteBytes(file.c_str(), bytes);
+}
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    WriteBytes(file.string(), bytes);
 }
 
 // Plain files below `folder` (none when it is missing), and among them the
