@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "AppIcon.h"
 #include "Clipboard.h"
 #include "MakeFiles.h"
 #include "RecordBox.h"
@@ -49,6 +50,7 @@ TForm1::TForm1()
       Timer1(this)
 {
     BuildFromDescription();
+    UseAppIcon(*this);
     OpenCentred(*this);
 
     ReadClipboardIntoRecordBox();

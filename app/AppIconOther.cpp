@@ -1,0 +1,3 @@
+#include "AppIcon.h"
+
+void UseAppIcon(wxTopLevelWindow&) {}
