@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <wx/filefn.h>
+
 #include "ErrorDialog.h"
 #include "SystemText.h"
 #include "Unit1.h"
@@ -17,13 +19,50 @@ KelvaneApp::KelvaneApp()
     SetAppDisplayName("Kelvane");
 }
 
+bool KelvaneApp::Initialize(int& count, wxChar** arguments)
+{
+    // Before the toolkit starts, so that these answer without a display.
+    for (int i = 1; i < count; ++i) {
+        const wxString argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << "usage: kelvane [FOLDER]\n\n"
+                         "Puts the game record on the clipboard on a web page: the window shows it,\n"
+                         "and Make Files writes SGF/NAME.sgf and HTML/TavlioEng/NAME.htm (or\n"
+                         "HTML/TavlioJpn/NAME.htm) in FOLDER, or in the current directory without one.\n"
+                         "The page folders must exist there; SGF is made when missing.\n";
+            std::exit(0);
+        }
+        if (argument == "--version") {
+            std::cout << "kelvane " KELVANE_VERSION "\n";
+            std::exit(0);
+        }
+    }
+    return wxApp::Initialize(count, arguments);
+}
+
 bool KelvaneApp::OnInit()
 {
-    // No command line, no settings: the window and the clipboard are the only inputs.
+    // No settings: the window and the clipboard are the only inputs, and the one
+    // argument, the folder to work in (a desktop's "Open With" gives it).
+    if (argc > 2) {
+        ShowErrorDialog("usage: kelvane [FOLDER]");
+        exitWithoutWindow_ = 2;
+        return true;
+    }
+    if (argc == 2 && !wxSetWorkingDirectory(argv[1])) {
+        ShowErrorDialog("Cannot open the folder " + argv[1]);
+        exitWithoutWindow_ = 1;
+        return true;
+    }
     Form1 = new TForm1();
     SetTopWindow(Form1);
     Form1->Show();
     return true;
+}
+
+int KelvaneApp::OnRun()
+{
+    return exitWithoutWindow_ ? *exitWithoutWindow_ : wxApp::OnRun();
 }
 
 bool KelvaneApp::OnExceptionInMainLoop()

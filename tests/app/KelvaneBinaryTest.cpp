@@ -49,13 +49,25 @@ void ClickAt(const std::string& window, int x, int y)
 
 class Program {
 public:
-    Program()
+    explicit Program(const char* folder = nullptr)
     {
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execl(KELVANE_BINARY, KELVANE_BINARY, static_cast<char*>(nullptr));
+            ::execl(KELVANE_BINARY, KELVANE_BINARY, folder, static_cast<char*>(nullptr));
             ::_exit(127);
         }
+    }
+    // Answers `dialog` with Return, as a user would, until the program ends; its exit
+    // status (-1 if it did not end). A key that comes before the dialog has the focus
+    // goes nowhere, so it is pressed again.
+    int AnswerAndWait(const std::string& dialog)
+    {
+        int status = 0;
+        for (int attempt = 0; attempt < 5 && !exited_; ++attempt) {
+            Shell("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return");
+            exited_ = PumpUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(2));
+        }
+        return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     ~Program()
     {
@@ -182,6 +194,26 @@ TEST(KelvaneBinary, OpensCentredUnderWindowManagers)
         EXPECT_EQ(kelvane.CloseAndWait(window), 0);
         Shell("pid=$(cat wm.pid); kill $pid; while kill -0 $pid 2>/dev/null; do sleep 0.05; done");
     }
+}
+
+// Started on a folder it works there; a folder it cannot enter is an error, shown.
+TEST(KelvaneBinary, WorksInTheFolderItIsGiven)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directories("site/HTML/TavlioEng");
+    SetClipboard("(;B[aa])");
+    Program kelvane("site");
+    const std::string window = WaitForWindow(" Kelvane");
+    ASSERT_FALSE(window.empty()) << "no window";
+    ClickAt(window, 142 + 100, 326 + 19); // Make Files: NoTitle
+    EXPECT_TRUE(PumpUntil([] { return std::filesystem::exists("site/HTML/TavlioEng/NoTitle.htm"); }));
+    EXPECT_EQ(ReadBytes("site/SGF/NoTitle.sgf"), "(;B[aa])");
+    EXPECT_EQ(kelvane.CloseAndWait(window), 0);
+
+    Program lost("no-such-folder");
+    const std::string dialog = WaitForWindow("Kelvane");
+    ASSERT_FALSE(dialog.empty()) << "no error dialog";
+    EXPECT_EQ(lost.AnswerAndWait(dialog), 1);
 }
 
 TEST(KelvaneBinary, WithoutADisplaySaysWhyAndFails)
