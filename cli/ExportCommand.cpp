@@ -139,6 +139,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
 
     int status = 0;
+    FolderFlushes batch; // each folder made durable once, after the last record
     for (const std::string& file : options.files) {
         const std::string shownName = file == "-" ? "standard input" : file;
         RecordInput record = ReadRecord(file);
@@ -149,7 +150,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         try {
             ExportRequest request{std::move(record.bytes), TitleFor(file, options), options.colour, options.language};
-            if (MakeFiles(request) == MakeFilesResult::Skipped)
+            if (MakeFiles(request, &batch) == MakeFilesResult::Skipped)
                 err << kProgram << ": " << shownName << " is empty, nothing written\n";
         } catch (const FileError& e) {
             err << kProgram << ": " << e.message() << '\n';
@@ -161,5 +162,6 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             status = std::max(status, 1);
         }
     }
+    batch.FlushAll();
     return status;
 }

@@ -22,15 +22,17 @@ void EnsureRecordFolder()
 
 } // namespace
 
-MakeFilesResult MakeFiles(const ExportRequest& request)
+MakeFilesResult MakeFiles(const ExportRequest& request, FolderFlushes* batch)
 {
     if (request.RecordText.empty())
         return MakeFilesResult::Skipped;
 
     EnsureRecordFolder();
     const std::string baseName = DeriveBaseName(request.TitleText);
-    SafeReplaceFile(RecordFilePath(baseName), request.RecordText);
-    SafeReplaceFile(PageFilePath(baseName, request.Language),
-                ComposeViewerPage(baseName, request.ColourText, request.RecordText, request.Language));
+    SafeReplaceFile(RecordFilePath(baseName), request.RecordText, batch);
+    // The page goes to its file in pieces: it is never held whole beside the record.
+    SafeReplaceFile(PageFilePath(baseName, request.Language), [&](ByteSink& out) {
+        WriteViewerPage(out, baseName, request.ColourText, request.RecordText, request.Language);
+    }, batch);
     return MakeFilesResult::Written;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FolderFlushes.h"
 #include "ViewerLanguage.h"
 
 // The inputs of one Make Files run, as the window (or the command line) holds them.
@@ -18,4 +19,7 @@ enum class MakeFilesResult { Skipped, Written };
 // (or TavlioJpn), creating ./SGF when it is missing; the page folders must exist.
 // An empty record is skipped without touching anything. Throws FileCreateError or
 // StreamWriteError at the step that failed; a record file already written stays.
-MakeFilesResult MakeFiles(const ExportRequest& request);
+//
+// A run of many records passes one `batch`, which flushes each folder once at its end
+// rather than once for every file (see FolderFlushes.h).
+MakeFilesResult MakeFiles(const ExportRequest& request, FolderFlushes* batch = nullptr);

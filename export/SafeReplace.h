@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "ByteSink.h"
+#include "FolderFlushes.h"
 
 // Gives the file at `path` the content `bytes`, replacing any file of that name, so that
 // the name always holds either the complete old file or the complete new one: the bytes
@@ -18,4 +22,12 @@
 // Throws FileCreateError naming `path` when the file cannot be created or replaced (a
 // missing folder, a name that cannot be a file, a target that is not writable), and
 // StreamWriteError when not every byte could be stored. No temporary is left behind.
-void SafeReplaceFile(const std::string& path, std::string_view bytes);
+//
+// With `batch`, the folder is flushed with the batch's other folders, once, later (see
+// FolderFlushes.h); without, at once.
+void SafeReplaceFile(const std::string& path, std::string_view bytes, FolderFlushes* batch = nullptr);
+
+// The same, with the content written by `writeContent` into the temporary, piece by
+// piece, so that it need not be held whole.
+void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
+                     FolderFlushes* batch = nullptr);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "FileErrors.h"
+#include "FolderFlushes.h"
 #include "SystemPath.h"
 #include "TemporaryNames.h"
 
@@ -105,7 +106,7 @@ void RemoveStaleTemporaries(const std::string& folder)
     ::closedir(dir);
 }
 
-class TemporaryFile {
+class TemporaryFile : public BufferedSink {
 public:
     // Creates a new temporary in `folder`; false when the folder cannot hold one.
     // It gets 0666 less the umask, like any new file, or the replaced file's own bits.
@@ -138,7 +139,26 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool WriteAndFlush(std::string_view bytes)
+    // Whether every byte written reached the disk.
+    bool FinishAndFlush() { return Finish() && ::fsync(fd_) == 0; }
+
+    // Renames the temporary over `target` (still locked, so no clean-up can take it
+    // first), then makes the rename durable.
+    bool MoveOver(const std::string& target, FolderFlushes* batch)
+    {
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return false;
+        path_.clear();
+        CloseFile();
+        if (batch)
+            batch->Add(folder_);
+        else
+            FolderFlushes::Flush(folder_);
+        return true;
+    }
+
+protected:
+    bool WriteThrough(std::string_view bytes) override
     {
         while (!bytes.empty()) {
             const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
@@ -147,23 +167,6 @@ public:
             if (written <= 0)
                 return false;
             bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return ::fsync(fd_) == 0;
-    }
-
-    // Renames the temporary over `target` (still locked, so no clean-up can take it
-    // first), then makes the rename durable.
-    bool MoveOver(const std::string& target)
-    {
-        if (::rename(path_.c_str(), target.c_str()) != 0)
-            return false;
-        path_.clear();
-        CloseFile();
-        // A folder that cannot be synced changes nothing else.
-        const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            (void)::fsync(dir);
-            ::close(dir);
         }
         return true;
     }
@@ -182,7 +185,13 @@ private:
 
 } // namespace
 
-void SafeReplaceFile(const std::string& path, std::string_view bytes)
+void SafeReplaceFile(const std::string& path, std::string_view bytes, FolderFlushes* batch)
+{
+    SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
+}
+
+void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
+                     FolderFlushes* batch)
 {
     // A NUL byte would silently cut the name short at the system call.
     if (path.find('\0') != std::string::npos)
@@ -195,8 +204,9 @@ void SafeReplaceFile(const std::string& path, std::string_view bytes)
     TemporaryFile temporary; // removed again unless it became the target
     if (!temporary.Create(folder, mode))
         throw FileCreateError(path);
-    if (!temporary.WriteAndFlush(bytes))
+    writeContent(temporary);
+    if (!temporary.FinishAndFlush())
         throw StreamWriteError();
-    if (!temporary.MoveOver(target))
+    if (!temporary.MoveOver(target, batch))
         throw FileCreateError(path);
 }

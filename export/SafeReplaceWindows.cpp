@@ -62,7 +62,7 @@ void RemoveStaleTemporaries(const std::string& folder)
     FindClose(search);
 }
 
-class TemporaryFile {
+class TemporaryFile : public BufferedSink {
 public:
     // Creates a new temporary in `folder`; false when the folder cannot hold one.
     bool Create(const std::string& folder)
@@ -89,17 +89,8 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool WriteFlushClose(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0)
-                return false;
-            bytes.remove_prefix(written);
-        }
-        return FlushFileBuffers(handle_) && CloseFile();
-    }
+    // Whether every byte written reached the disk.
+    bool FinishFlushClose() { return Finish() && FlushFileBuffers(handle_) && CloseFile(); }
 
     // The hidden mark goes with the temporary's name: the target is a plain file.
     bool MoveOver(const std::string& target)
@@ -108,6 +99,19 @@ public:
         if (!MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return false;
         path_.clear();
+        return true;
+    }
+
+protected:
+    bool WriteThrough(std::string_view bytes) override
+    {
+        while (!bytes.empty()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0)
+                return false;
+            bytes.remove_prefix(written);
+        }
         return true;
     }
 
@@ -124,7 +128,13 @@ private:
 
 } // namespace
 
-void SafeReplaceFile(const std::string& path, std::string_view bytes)
+void SafeReplaceFile(const std::string& path, std::string_view bytes, FolderFlushes* batch)
+{
+    SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
+}
+
+void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
+                     FolderFlushes*)
 {
     // A NUL byte would silently cut the name short at the system call.
     if (path.find('\0') != std::string::npos)
@@ -136,7 +146,8 @@ void SafeReplaceFile(const std::string& path, std::string_view bytes)
     TemporaryFile temporary; // removed again unless it became the target
     if (!temporary.Create(folder))
         throw FileCreateError(path);
-    if (!temporary.WriteFlushClose(bytes))
+    writeContent(temporary);
+    if (!temporary.FinishFlushClose())
         throw StreamWriteError();
     if (!temporary.MoveOver(path))
         throw FileCreateError(path);

@@ -106,48 +106,61 @@ std::size_t EscapedSize(std::string_view text)
     return size;
 }
 
-// Copies `text` to `out` with the four special bytes replaced; returns the end.
-char* WriteEscaped(char* out, std::string_view text)
+// Writes `text` through `out` (anything with Write(std::string_view)), the four special
+// bytes replaced by their references and the runs between them written as they are.
+template <typename Out> void WriteEscaped(Out& out, std::string_view text)
 {
     std::size_t runStart = 0;
     for (std::size_t i = NextSpecial(text, 0); i < text.size(); i = NextSpecial(text, i + 1)) {
-        out = std::copy(text.begin() + runStart, text.begin() + i, out);
-        const std::string_view escape = EscapeOf(text[i]);
-        out = std::copy(escape.begin(), escape.end(), out);
+        if (i > runStart)
+            out.Write(text.substr(runStart, i - runStart));
+        out.Write(EscapeOf(text[i]));
         runStart = i + 1;
     }
-    return std::copy(text.begin() + runStart, text.end(), out);
+    if (runStart < text.size())
+        out.Write(text.substr(runStart));
 }
 
-char* WriteLiteral(char* out, std::string_view text)
+template <typename Out>
+void WritePage(Out& out, std::string_view baseName, std::string_view colour, std::string_view record,
+               ViewerLanguage language)
 {
-    return std::copy(text.begin(), text.end(), out);
+    for (const Part& part : kPageParts) {
+        switch (part.slot) {
+        case Slot::Literal: out.Write(part.text); break;
+        case Slot::BaseName: WriteEscaped(out, baseName); break;
+        case Slot::Colour: WriteEscaped(out, colour); break;
+        case Slot::Applet: out.Write(AppletTag(language)); break;
+        case Slot::Record: WriteEscaped(out, record); break;
+        }
+        if (part.endsItem)
+            out.Write(kCrLf);
+    }
 }
+
+// Fills a string whose exact size is known beforehand.
+struct StringOut {
+    std::string& text;
+    void Write(std::string_view bytes) { text.append(bytes); }
+};
 
 } // namespace
 
 std::string ComposeViewerPage(std::string_view baseName, std::string_view colour,
                               std::string_view record, ViewerLanguage language)
 {
-    const std::string_view applet = AppletTag(language);
-
-    std::size_t size = EscapedSize(baseName) + EscapedSize(colour) + EscapedSize(record) + applet.size();
+    std::size_t size = EscapedSize(baseName) + EscapedSize(colour) + EscapedSize(record) + AppletTag(language).size();
     for (const Part& part : kPageParts)
         size += part.text.size() + (part.endsItem ? kCrLf.size() : 0);
-
-    // The exact size is known, so the page is filled in place, in one pass.
-    std::string page(size, '\0');
-    char* out = page.data();
-    for (const Part& part : kPageParts) {
-        switch (part.slot) {
-        case Slot::Literal: out = WriteLiteral(out, part.text); break;
-        case Slot::BaseName: out = WriteEscaped(out, baseName); break;
-        case Slot::Colour: out = WriteEscaped(out, colour); break;
-        case Slot::Applet: out = WriteLiteral(out, applet); break;
-        case Slot::Record: out = WriteEscaped(out, record); break;
-        }
-        if (part.endsItem)
-            out = WriteLiteral(out, kCrLf);
-    }
+    std::string page;
+    page.reserve(size);
+    StringOut out{page};
+    WritePage(out, baseName, colour, record, language);
     return page;
+}
+
+void WriteViewerPage(ByteSink& out, std::string_view baseName, std::string_view colour, std::string_view record,
+                     ViewerLanguage language)
+{
+    WritePage(out, baseName, colour, record, language);
 }

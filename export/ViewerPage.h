@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteSink.h"
 #include "ViewerLanguage.h"
 
 // The viewer page for one record: fourteen lines, each ended by CR LF, that embed the
@@ -14,3 +15,8 @@
 // those four bytes never occur inside a Shift-JIS or UTF-8 multi-byte character.
 std::string ComposeViewerPage(std::string_view baseName, std::string_view colour,
                               std::string_view record, ViewerLanguage language);
+
+// The same page, written to `out` in pieces instead of held whole: the record's runs
+// between special bytes go out as they are.
+void WriteViewerPage(ByteSink& out, std::string_view baseName, std::string_view colour, std::string_view record,
+                     ViewerLanguage language);
