@@ -33,12 +33,19 @@ constexpr const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8
 
 // One request. GTK may still call back after the wait has given up (an owner that
 // answers late), so the callback frees an abandoned request itself.
+struct Answered {
+    std::string bytes;               // the answer's data
+    std::vector<std::string> targets; // for a TARGETS request: the names it lists
+};
+
 struct Pending {
     bool done = false;
     bool abandoned = false;
-    GtkSelectionData* data = nullptr; // a copy of the answer, when there was one
+    std::optional<Answered> answer; // when there was one
 };
 
+// Takes what is needed from the answer straight away: GTK frees it afterwards, and a
+// copy of the whole selection data would only be copied again.
 void OnContents(GtkClipboard*, GtkSelectionData* data, gpointer user)
 {
     auto* pending = static_cast<Pending*>(user);
@@ -46,19 +53,24 @@ void OnContents(GtkClipboard*, GtkSelectionData* data, gpointer user)
         delete pending;
         return;
     }
-    if (data && gtk_selection_data_get_length(data) >= 0)
-        pending->data = gtk_selection_data_copy(data);
+    if (data && gtk_selection_data_get_length(data) >= 0) {
+        Answered answer;
+        answer.bytes.assign(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+                            static_cast<std::size_t>(gtk_selection_data_get_length(data)));
+        GdkAtom* atoms = nullptr;
+        gint count = 0;
+        if (gtk_selection_data_get_targets(data, &atoms, &count)) {
+            for (gint i = 0; i < count; ++i) {
+                gchar* name = gdk_atom_name(atoms[i]);
+                answer.targets.emplace_back(name);
+                g_free(name);
+            }
+            g_free(atoms);
+        }
+        pending->answer = std::move(answer);
+    }
     pending->done = true;
 }
-
-struct SelectionData {
-    GtkSelectionData* data = nullptr;
-    ~SelectionData()
-    {
-        if (data)
-            gtk_selection_data_free(data);
-    }
-};
 
 bool IsClipboardTraffic(const GdkEvent* event)
 {
@@ -110,7 +122,7 @@ template <typename Done> void WaitForClipboard(const Done& done, Clock::time_poi
 
 enum class Answer { Data, NoData, NoAnswer };
 
-Answer RequestTarget(GtkClipboard* clipboard, const char* target, Clock::time_point deadline, SelectionData& answer)
+Answer RequestTarget(GtkClipboard* clipboard, const char* target, Clock::time_point deadline, Answered& answer)
 {
     if (Clock::now() >= deadline)
         return Answer::NoAnswer;
@@ -121,30 +133,23 @@ Answer RequestTarget(GtkClipboard* clipboard, const char* target, Clock::time_po
         pending->abandoned = true;
         return Answer::NoAnswer;
     }
-    answer.data = pending->data;
+    const bool data = pending->answer.has_value();
+    if (data)
+        answer = std::move(*pending->answer);
     delete pending;
-    return answer.data ? Answer::Data : Answer::NoData;
+    return data ? Answer::Data : Answer::NoData;
 }
 
 // The formats the owner offers; nothing when it does not say.
 std::optional<std::vector<std::string>> OfferedTargets(GtkClipboard* clipboard, Clock::time_point deadline,
                                                        bool& answered)
 {
-    SelectionData answer;
+    Answered answer;
     const Answer outcome = RequestTarget(clipboard, "TARGETS", deadline, answer);
     answered = outcome != Answer::NoAnswer;
-    GdkAtom* atoms = nullptr;
-    gint count = 0;
-    if (outcome != Answer::Data || !gtk_selection_data_get_targets(answer.data, &atoms, &count))
+    if (outcome != Answer::Data || answer.targets.empty())
         return std::nullopt;
-    std::vector<std::string> names;
-    for (gint i = 0; i < count; ++i) {
-        gchar* name = gdk_atom_name(atoms[i]);
-        names.emplace_back(name);
-        g_free(name);
-    }
-    g_free(atoms);
-    return names;
+    return std::move(answer.targets);
 }
 
 // Target names are atoms and MIME types, which compare without regard to case.
@@ -222,15 +227,15 @@ std::optional<std::string> Read(GdkAtom selection, std::chrono::milliseconds tim
     for (const char* target : kTextTargets) {
         if (offered && !Offers(*offered, target))
             continue;
-        SelectionData answer;
+        Answered answer;
         const Answer outcome = RequestTarget(clipboard, target, deadline, answer);
         if (outcome == Answer::NoData)
             continue;
         if (outcome == Answer::NoAnswer)
             return std::nullopt;
-        std::string text(reinterpret_cast<const char*>(gtk_selection_data_get_data(answer.data)),
-                         static_cast<std::size_t>(gtk_selection_data_get_length(answer.data)));
-        return std::string_view(target) == "STRING" ? Latin1ToUtf8(text) : text;
+        if (std::string_view(target) == "STRING")
+            return Latin1ToUtf8(answer.bytes);
+        return std::move(answer.bytes);
     }
     return std::nullopt;
 }

@@ -7,17 +7,15 @@
 
 namespace {
 
-// Style bytes that cut text into short runs, alternating between two styles that look
+// Style bytes that cut `bytes` into short runs, alternating between two styles that look
 // the same. Scintilla measures a line run by run, and remembers the widths of runs
 // shorter than 30 bytes only; records repeat the same short moves (";B[pd]") over and
 // over, so even a line of megabytes, as many servers send a record, is then measured
 // almost wholly from that memory instead of anew for each keystroke.
-std::string ShortRunStyles(const std::string& bytes)
+void ShortRunStyles(std::string_view bytes, std::string& styles, char& style, std::size_t& run)
 {
     constexpr std::size_t kLongestRun = 24;
-    std::string styles(bytes.size(), '\0');
-    char style = 0;
-    std::size_t run = 0;
+    styles.assign(bytes.size(), '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         const bool insideCharacter = (c & 0xC0) == 0x80; // a UTF-8 continuation byte
@@ -28,7 +26,6 @@ std::string ShortRunStyles(const std::string& bytes)
         styles[i] = style;
         ++run;
     }
-    return styles;
 }
 
 constexpr int kRemeasuredRuns = 16384; // distinct runs Scintilla keeps the widths of
@@ -90,9 +87,16 @@ std::string RecordBox::GetSelectedBytes() const
 
 void RecordBox::StyleInShortRuns(int position, const std::string& bytes)
 {
-    std::string styles = ShortRunStyles(bytes);
+    // A megabyte at a time: the styles of a whole record would be one more copy of it.
+    constexpr std::size_t kPiece = 1 << 20;
+    std::string styles;
+    char style = 0;
+    std::size_t run = 0;
     StartStyling(position);
-    SetStyleBytes(static_cast<int>(styles.size()), styles.data());
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        ShortRunStyles(std::string_view(bytes).substr(at, kPiece), styles, style, run);
+        SetStyleBytes(static_cast<int>(styles.size()), styles.data());
+    }
 }
 
 void RecordBox::SetBytes(const std::string& bytes)

@@ -1,7 +1,8 @@
 // The trusted baseline for a safe save: reads FILE the way GLib does and saves the same
 // two files kelvane-export writes, the record and its page, each with GLib's durable
 // save (temporary, fsync, rename), as a program a user could write in a few lines.
-//   kelvane_glib_save FILE NAME     (in a folder with SGF/ and HTML/TavlioEng/)
+//   kelvane_glib_save FILE...       (in a folder with SGF/ and HTML/TavlioEng/)
+// Each record is named after its file, as kelvane-export names it.
 #include <cstdio>
 #include <string>
 
@@ -26,17 +27,20 @@ bool Save(const std::string& path, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return 2;
-    gchar* contents = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(argv[1], &contents, &length, nullptr))
-        return 2;
-    const std::string record(contents, length);
-    g_free(contents);
-    const std::string name = argv[2];
-    const bool ok = Save("SGF/" + name + ".sgf", record) &&
-                    Save("HTML/TavlioEng/" + name + ".htm",
-                         ComposeViewerPage(name, "f8e0e0", record, ViewerLanguage::English));
+    bool ok = argc > 1;
+    for (int i = 1; i < argc && ok; ++i) {
+        gchar* contents = nullptr;
+        gsize length = 0;
+        if (!g_file_get_contents(argv[i], &contents, &length, nullptr))
+            return 2;
+        const std::string record(contents, length);
+        g_free(contents);
+        gchar* base = g_path_get_basename(argv[i]);
+        std::string name = base;
+        g_free(base);
+        name = name.substr(0, name.find('.'));
+        ok = Save("SGF/" + name + ".sgf", record) &&
+             Save("HTML/TavlioEng/" + name + ".htm", ComposeViewerPage(name, "f8e0e0", record, ViewerLanguage::English));
+    }
     return ok ? 0 : 1;
 }
