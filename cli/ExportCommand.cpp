@@ -139,7 +139,15 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
 
     int status = 0;
-    FolderFlushes batch; // each folder made durable once, after the last record
+    // Many records wait for the disk together; a single one is saved as the window saves.
+    SaveBatch batch;
+    SaveBatch* const shared = options.files.size() > 1 ? &batch : nullptr;
+    const auto reportCommitFailures = [&] {
+        for (const std::string& path : batch.TakeFailures()) {
+            err << kProgram << ": " << FileCreateError(path).message() << '\n';
+            status = std::max(status, 1);
+        }
+    };
     for (const std::string& file : options.files) {
         const std::string shownName = file == "-" ? "standard input" : file;
         RecordInput record = ReadRecord(file);
@@ -150,7 +158,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         try {
             ExportRequest request{std::move(record.bytes), TitleFor(file, options), options.colour, options.language};
-            if (MakeFiles(request, &batch) == MakeFilesResult::Skipped)
+            if (MakeFiles(request, shared) == MakeFilesResult::Skipped)
                 err << kProgram << ": " << shownName << " is empty, nothing written\n";
         } catch (const FileError& e) {
             err << kProgram << ": " << e.message() << '\n';
@@ -161,7 +169,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             err << kProgram << ": " << shownName << ": " << e.what() << '\n';
             status = std::max(status, 1);
         }
+        reportCommitFailures();
     }
-    batch.FlushAll();
+    batch.Commit();
+    reportCommitFailures();
     return status;
 }

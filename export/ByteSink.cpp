@@ -2,6 +2,7 @@
 
 void BufferedSink::Write(std::string_view bytes)
 {
+    written_ += bytes.size();
     if (failed_)
         return;
     if (buffer_.capacity() < kBufferSize)

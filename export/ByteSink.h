@@ -19,6 +19,8 @@ public:
     void Write(std::string_view bytes) override;
     // Writes what is still buffered; whether everything reached the file.
     bool Finish();
+    // How many bytes were given to Write.
+    std::size_t Written() const { return written_; }
 
 protected:
     virtual bool WriteThrough(std::string_view bytes) = 0;
@@ -27,4 +29,5 @@ private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
     std::string buffer_;
     bool failed_ = false;
+    std::size_t written_ = 0;
 };

@@ -22,7 +22,7 @@ void EnsureRecordFolder()
 
 } // namespace
 
-MakeFilesResult MakeFiles(const ExportRequest& request, FolderFlushes* batch)
+MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
 {
     if (request.RecordText.empty())
         return MakeFilesResult::Skipped;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FolderFlushes.h"
+#include "SaveBatch.h"
 #include "ViewerLanguage.h"
 
 // The inputs of one Make Files run, as the window (or the command line) holds them.
@@ -20,6 +20,7 @@ enum class MakeFilesResult { Skipped, Written };
 // An empty record is skipped without touching anything. Throws FileCreateError or
 // StreamWriteError at the step that failed; a record file already written stays.
 //
-// A run of many records passes one `batch`, which flushes each folder once at its end
-// rather than once for every file (see FolderFlushes.h).
-MakeFilesResult MakeFiles(const ExportRequest& request, FolderFlushes* batch = nullptr);
+// A run of many records passes one `batch`, which flushes the files and folders of many
+// records together rather than one by one (see SaveBatch.h); the files are then in
+// place once the batch has committed.
+MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch = nullptr);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ByteSink.h"
-#include "FolderFlushes.h"
+#include "SaveBatch.h"
 
 // Gives the file at `path` the content `bytes`, replacing any file of that name, so that
 // the name always holds either the complete old file or the complete new one: the bytes
@@ -23,11 +23,11 @@
 // missing folder, a name that cannot be a file, a target that is not writable), and
 // StreamWriteError when not every byte could be stored. No temporary is left behind.
 //
-// With `batch`, the folder is flushed with the batch's other folders, once, later (see
-// FolderFlushes.h); without, at once.
-void SafeReplaceFile(const std::string& path, std::string_view bytes, FolderFlushes* batch = nullptr);
+// With `batch`, the written temporary joins the batch, which flushes it and renames it
+// over the target together with the others (see SaveBatch.h); without, all at once.
+void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch* batch = nullptr);
 
 // The same, with the content written by `writeContent` into the temporary, piece by
 // piece, so that it need not be held whole.
 void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     FolderFlushes* batch = nullptr);
+                     SaveBatch* batch = nullptr);

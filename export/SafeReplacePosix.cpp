@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -16,7 +17,7 @@
 #include <unistd.h>
 
 #include "FileErrors.h"
-#include "FolderFlushes.h"
+#include "SaveBatch.h"
 #include "SystemPath.h"
 #include "TemporaryNames.h"
 
@@ -142,18 +143,24 @@ public:
     // Whether every byte written reached the disk.
     bool FinishAndFlush() { return Finish() && ::fsync(fd_) == 0; }
 
+    // Whether every byte written reached the file, which is closed and left for a batch
+    // to flush and rename: its path.
+    std::optional<std::string> FinishAndKeep()
+    {
+        if (!Finish() || !CloseFile())
+            return std::nullopt;
+        return std::exchange(path_, std::string());
+    }
+
     // Renames the temporary over `target` (still locked, so no clean-up can take it
     // first), then makes the rename durable.
-    bool MoveOver(const std::string& target, FolderFlushes* batch)
+    bool MoveOver(const std::string& target)
     {
         if (::rename(path_.c_str(), target.c_str()) != 0)
             return false;
         path_.clear();
         CloseFile();
-        if (batch)
-            batch->Add(folder_);
-        else
-            FolderFlushes::Flush(folder_);
+        SaveBatch::FlushFolder(folder_);
         return true;
     }
 
@@ -185,13 +192,13 @@ private:
 
 } // namespace
 
-void SafeReplaceFile(const std::string& path, std::string_view bytes, FolderFlushes* batch)
+void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch* batch)
 {
     SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
 }
 
 void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     FolderFlushes* batch)
+                     SaveBatch* batch)
 {
     // A NUL byte would silently cut the name short at the system call.
     if (path.find('\0') != std::string::npos)
@@ -200,13 +207,25 @@ void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&
     const std::string target = FollowLinks(path, path);
     const TargetMode mode = CheckTargetWritable(target, path);
     const std::string folder = FolderOf(target);
+    // A name too long for the folder fails now, not at the rename (which a batch makes later).
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 && FileNamePart(target).size() > static_cast<std::size_t>(longestName))
+        throw FileCreateError(path);
     RemoveStaleTemporaries(folder);
     TemporaryFile temporary; // removed again unless it became the target
     if (!temporary.Create(folder, mode))
         throw FileCreateError(path);
     writeContent(temporary);
+    if (batch) {
+        const std::size_t bytes = temporary.Written();
+        std::optional<std::string> written = temporary.FinishAndKeep();
+        if (!written)
+            throw StreamWriteError();
+        batch->Stage(std::move(*written), target, path, folder, bytes);
+        return;
+    }
     if (!temporary.FinishAndFlush())
         throw StreamWriteError();
-    if (!temporary.MoveOver(target, batch))
+    if (!temporary.MoveOver(target))
         throw FileCreateError(path);
 }

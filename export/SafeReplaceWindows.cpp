@@ -128,13 +128,13 @@ private:
 
 } // namespace
 
-void SafeReplaceFile(const std::string& path, std::string_view bytes, FolderFlushes* batch)
+void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch* batch)
 {
     SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
 }
 
 void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     FolderFlushes*)
+                     SaveBatch*)
 {
     // A NUL byte would silently cut the name short at the system call.
     if (path.find('\0') != std::string::npos)
