@@ -116,23 +116,31 @@ TEST(FaultInjection, EachFaultIsReportedAndLosesNothing)
     }
 }
 
-pid_t StartExport(const char* recordFile)
+// One record from standard input, saved on its own; or the same record as a file among
+// others in one call, saved in a batch.
+pid_t StartExport(bool batch)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        const int in = ::open(recordFile, O_RDONLY);
+        const int in = ::open("new", O_RDONLY);
         ::dup2(in, 0);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
-        ::execl(KELVANE_EXPORT_BINARY, KELVANE_EXPORT_BINARY, "--name", "game", static_cast<char*>(nullptr));
+        if (batch)
+            ::execl(KELVANE_EXPORT_BINARY, KELVANE_EXPORT_BINARY, "games/first.sgf", "games/game.sgf",
+                    static_cast<char*>(nullptr));
+        else
+            ::execl(KELVANE_EXPORT_BINARY, KELVANE_EXPORT_BINARY, "--name", "game", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return child;
 }
 
-// A run killed at any moment leaves each file whole: the old one or the new one.
-TEST(FaultInjection, KilledAnywhereLeavesTheOldFileOrTheNewOne)
+// A run killed at any moment leaves each file whole: the old one or the new one, saved on
+// its own or in a batch.
+void KillAnywhere(bool batch)
 {
+    SCOPED_TRACE(batch ? "batch" : "single");
     ScratchFolder scratch;
     ScratchFolder::MakePageFolders();
     fs::create_directories("SGF");
@@ -141,11 +149,14 @@ TEST(FaultInjection, KilledAnywhereLeavesTheOldFileOrTheNewOne)
     const std::string oldPage = ComposeViewerPage("game", "f8e0e0", oldRecord, ViewerLanguage::English);
     const std::string newPage = ComposeViewerPage("game", "f8e0e0", newRecord, ViewerLanguage::English);
     WriteBytes("new", newRecord);
+    fs::create_directories("games");
+    WriteBytes("games/first.sgf", Record(1 << 20, 'f'));
+    WriteBytes("games/game.sgf", newRecord);
 
     // How long one whole run takes here, to spread the kills over it.
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
-    ::waitpid(StartExport("new"), &status, 0);
+    ::waitpid(StartExport(batch), &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const auto whole = std::chrono::steady_clock::now() - start;
 
@@ -156,7 +167,7 @@ TEST(FaultInjection, KilledAnywhereLeavesTheOldFileOrTheNewOne)
         WriteBytes("SGF/game.sgf", oldRecord);
         WriteBytes("HTML/TavlioEng/game.htm", oldPage);
 
-        const pid_t child = StartExport("new");
+        const pid_t child = StartExport(batch);
         std::this_thread::sleep_for(whole * k / kKills);
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
@@ -167,16 +178,22 @@ TEST(FaultInjection, KilledAnywhereLeavesTheOldFileOrTheNewOne)
         EXPECT_TRUE(page == oldPage || page == newPage) << "torn page, " << page.size() << " bytes";
         oldSeen += record == oldRecord;
         newSeen += record == newRecord;
-        // Only the killed run's own temporaries may be left, one a folder at the most.
-        EXPECT_LE(TemporariesBelow("SGF"), 1);
-        EXPECT_LE(TemporariesBelow("HTML"), 1);
+        // Only the killed run's own temporaries may be left: one a folder at the most,
+        // or one a record a folder in a batch.
+        EXPECT_LE(TemporariesBelow("SGF"), batch ? 2 : 1);
+        EXPECT_LE(TemporariesBelow("HTML"), batch ? 2 : 1);
         for (const auto& entry : fs::recursive_directory_iterator("."))
             if (entry.path().filename().string().starts_with(".kelvane-"))
                 fs::remove(entry.path());
     }
-    RecordProperty("killed_with_old_record", oldSeen);
-    RecordProperty("killed_with_new_record", newSeen);
-    std::printf("%d kills: record file old %d times, new %d times\n", kKills, oldSeen, newSeen);
+    std::printf("%s, %d kills: record file old %d times, new %d times\n", batch ? "batch" : "single", kKills,
+                oldSeen, newSeen);
+}
+
+TEST(FaultInjection, KilledAnywhereLeavesTheOldFileOrTheNewOne)
+{
+    KillAnywhere(false);
+    KillAnywhere(true);
 }
 
 } // namespace
