@@ -87,5 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(value == record);
     Expect(page, "\">\r\n</APPLET>\r\n</CENTER>\r\n</BODY>\r\n</HTML>\r\n");
     Check(page.empty());
+
+    // Written in pieces through a buffered sink, as a page file is, it is the same bytes.
+    struct SmallPieces : BufferedSink {
+        std::string written;
+        bool WriteThrough(std::string_view bytes) override
+        {
+            written.append(bytes);
+            return true;
+        }
+    } sink;
+    WriteViewerPage(sink, baseName, colour, record, language);
+    Check(sink.Finish() && sink.written == composed);
     return 0;
 }
