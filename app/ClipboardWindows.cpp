@@ -14,9 +14,6 @@
 #include <atomic>
 #include <cstring>
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 namespace Clipboard {
 namespace {
 
@@ -82,19 +79,5 @@ std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeou
 {
     return ReadText(timeout);
 }
-
-// CF_TEXT, through wx's clipboard, which owns it with a window of its own (an owner
-// window is what SetClipboardData needs).
-void WriteText(const std::string& bytes)
-{
-    wxClipboardLocker locker;
-    if (!locker)
-        return;
-    auto* data = new wxCustomDataObject(wxDataFormat(wxDF_TEXT));
-    data->SetData(bytes.size() + 1, bytes.c_str()); // CF_TEXT ends with its NUL
-    wxTheClipboard->SetData(data);
-}
-
-void WritePrimarySelection(const std::string&) {}
 
 } // namespace Clipboard

@@ -24,16 +24,4 @@ std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeou
     return ReadText(timeout);
 }
 
-void WriteText(const std::string& bytes)
-{
-    wxClipboardLocker locker;
-    if (!locker)
-        return;
-    auto* data = new wxCustomDataObject(wxDataFormat(wxDF_TEXT));
-    data->SetData(bytes.size() + 1, bytes.c_str()); // plain text ends with its NUL
-    wxTheClipboard->SetData(data);
-}
-
-void WritePrimarySelection(const std::string&) {}
-
 } // namespace Clipboard

@@ -65,21 +65,18 @@ Figures Measure(wxWindow* parent, const std::string& record)
     box->Update();
     f.show = Seconds(Clock::now() - start);
 
-    box->GotoPos(box->GetLength()); // where the caret goes, the view follows, as when typing
-    box->Update();
-    start = Clock::now();
-    box->AddText("x");
-    box->EnsureCaretVisible();
-    box->Update();
-    f.typeEnd = Seconds(Clock::now() - start);
-
-    box->GotoPos(box->GetLength() / 2);
-    box->Update();
-    start = Clock::now();
-    box->AddText("x");
-    box->EnsureCaretVisible();
-    box->Update();
-    f.typeMiddle = Seconds(Clock::now() - start);
+    // A key typed at `position`: the view follows the caret there first, as when typing.
+    const auto keyAt = [box](int position) {
+        box->GotoPos(position);
+        box->Update();
+        const auto keyStart = Clock::now();
+        box->AddText("x");
+        box->EnsureCaretVisible();
+        box->Update();
+        return Seconds(Clock::now() - keyStart);
+    };
+    f.typeEnd = keyAt(box->GetLength());
+    f.typeMiddle = keyAt(box->GetLength() / 2);
     box->Destroy();
     if (std::getenv("KELVANE_BENCH_SECONDS"))
         std::fprintf(stderr, "%zu bytes: show %.4f s, key at end %.4f s, key in middle %.4f s\n", record.size(), f.show,

@@ -26,11 +26,6 @@ namespace {
 // A temporary whose run was killed: old enough that no run is still writing it.
 constexpr std::chrono::minutes kStaleAfter{10};
 
-std::string FolderOf(const std::string& path)
-{
-    return FolderPart(path);
-}
-
 // The file that writing through `path` would reach: symbolic links followed one by one,
 // each relative link taken from the folder of the link itself. A dangling link gives the
 // place where its file would be. Throws FileCreateError naming `shown` for a loop.
@@ -46,7 +41,7 @@ std::string FollowLinks(const std::string& path, const std::string& shown)
         if (length < 0 || static_cast<std::size_t>(length) >= target.size())
             throw FileCreateError(shown); // changed under us or unreadable: do not guess
         target.resize(static_cast<std::size_t>(length));
-        current = target.starts_with('/') ? target : FolderOf(current) + "/" + target;
+        current = target.starts_with('/') ? target : FolderPart(current) + "/" + target;
     }
     throw FileCreateError(shown); // a loop of links
 }
@@ -206,7 +201,7 @@ void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&
 
     const std::string target = FollowLinks(path, path);
     const TargetMode mode = CheckTargetWritable(target, path);
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderPart(target);
     // A name too long for the folder fails now, not at the rename (which a batch makes later).
     const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (longestName > 0 && FileNamePart(target).size() > static_cast<std::size_t>(longestName))

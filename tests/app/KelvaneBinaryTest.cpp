@@ -62,12 +62,7 @@ public:
     // goes nowhere, so it is pressed again.
     int AnswerAndWait(const std::string& dialog)
     {
-        int status = 0;
-        for (int attempt = 0; attempt < 5 && !exited_; ++attempt) {
-            Shell("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return");
-            exited_ = PumpUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(2));
-        }
-        return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RepeatUntilEnded("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return");
     }
     ~Program()
     {
@@ -83,15 +78,21 @@ public:
     // unanswered request is sent again.
     int CloseAndWait(const std::string& window)
     {
+        return RepeatUntilEnded(std::string(X11_HELPER) + " close " + window + " 2>/dev/null");
+    }
+
+private:
+    // Runs `command` until the program ends, up to 5 times, 2 s apart; the exit status.
+    int RepeatUntilEnded(const std::string& command)
+    {
         int status = 0;
         for (int attempt = 0; attempt < 5 && !exited_; ++attempt) {
-            Shell(std::string(X11_HELPER) + " close " + window + " 2>/dev/null");
+            Shell(command);
             exited_ = PumpUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(2));
         }
         return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
     pid_t pid_ = -1;
     bool exited_ = false;
 };
