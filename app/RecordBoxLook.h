@@ -1,8 +1,13 @@
 #pragma once
 
-class wxStyledTextCtrl;
+class wxFont;
+class wxGraphicsContext;
+class wxWindow;
 
-// Makes the record box look like the platform's own multi-line text box: its frame,
-// its scroll bars, and text drawn with the system's font settings (antialiasing,
-// hinting) that the system's font configuration gives the face of its text.
-void UsePlatformLook(wxStyledTextCtrl& box);
+// Makes the record box look like the platform's own multi-line text box: its frame and
+// its scroll bars.
+void UsePlatformLook(wxWindow& box);
+
+// Gives a context the font settings (antialiasing, hinting) that the system's font
+// configuration gives `font`'s face, as text in the platform's own controls has them.
+void UseSystemFontSettings(wxGraphicsContext& context, const wxFont& font);

@@ -1,17 +1,18 @@
-// The record box under GTK 3. wx draws the editor control's text through cairo contexts
-// whose font settings come from the X server's defaults (full hinting when none are
-// set), not from the system's font configuration; at 16 px IPAMincho then loses the left
-// stems of B, D, P, R and K. The paint context is given the configured settings before
-// the editor draws, unbuffered, straight into it. The frame and scroll bars are those of the GtkScrolledWindow
-// that holds the control, as for a GtkTextView: a frame, and no overlay scroll bars or
-// shading at the edges.
+// The record box under GTK 3. wx's cairo contexts take their font settings from the X
+// server's defaults (full hinting when none are set), not from the system's font
+// configuration; at 16 px IPAMincho then loses the left stems of B, D, P, R and K. The
+// box's paint and measuring contexts are given the configured settings. The frame and
+// scroll bars are those of the GtkScrolledWindow that holds the box, as for a
+// GtkTextView: a frame, and no overlay scroll bars or shading at the edges.
 #include "RecordBoxLook.h"
 
 #include <memory>
 
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
-#include <wx/stc/stc.h>
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/window.h>
 
 namespace {
 
@@ -58,7 +59,7 @@ void NoEdgeShading()
 
 } // namespace
 
-void UsePlatformLook(wxStyledTextCtrl& box)
+void UsePlatformLook(wxWindow& box)
 {
     if (GTK_IS_SCROLLED_WINDOW(box.m_widget)) {
         GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(box.m_widget);
@@ -67,19 +68,18 @@ void UsePlatformLook(wxStyledTextCtrl& box)
         gtk_widget_set_name(box.m_widget, "kelvane-record-box");
         NoEdgeShading();
     }
+}
 
-    box.SetBufferedDraw(false); // draw into the paint context, not a bitmap of wx's own
-    // The settings follow the face of the box's text, looked up again when it changes.
-    struct FontSettings {
-        wxString face;
-        std::shared_ptr<cairo_font_options_t> options;
-    };
-    box.Bind(wxEVT_PAINT, [&box, settings = FontSettings{}](wxPaintEvent& event) mutable {
-        const wxString face = box.StyleGetFaceName(wxSTC_STYLE_DEFAULT);
-        if (!settings.options || face != settings.face)
-            settings = {face, std::shared_ptr<cairo_font_options_t>(SystemFontOptions(face), cairo_font_options_destroy)};
-        if (cairo_t* context = box.GTKPaintContext())
-            cairo_set_font_options(context, settings.options.get());
-        event.Skip(); // the editor draws
-    });
+void UseSystemFontSettings(wxGraphicsContext& context, const wxFont& font)
+{
+    // Looked up once for each face.
+    static wxString face;
+    static std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options{
+        nullptr, cairo_font_options_destroy};
+    if (!options || font.GetFaceName() != face) {
+        face = font.GetFaceName();
+        options.reset(SystemFontOptions(face));
+    }
+    if (auto* cairo = static_cast<cairo_t*>(context.GetNativeContext()))
+        cairo_set_font_options(cairo, options.get());
 }

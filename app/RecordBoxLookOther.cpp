@@ -1,4 +1,12 @@
-// Toolkits other than GTK draw the editor control as their own text box already.
+// Toolkits other than GTK: the box keeps the toolkit's own frame, scroll bars and font
+// settings.
 #include "RecordBoxLook.h"
 
-void UsePlatformLook(wxStyledTextCtrl&) {}
+#include <wx/window.h>
+
+void UsePlatformLook(wxWindow& box)
+{
+    box.SetWindowStyleFlag((box.GetWindowStyleFlag() & ~wxBORDER_MASK) | wxBORDER_THEME);
+}
+
+void UseSystemFontSettings(wxGraphicsContext&, const wxFont&) {}

@@ -1,7 +1,8 @@
 // The record box with long records: a record on one line (as many servers send it)
 // against the same record split into lines, in the same run. Prints, for each size,
 // the medians of: showing the record (fill and first paint), a keystroke at the end,
-// and a keystroke in the middle, each as one-line time / split time.
+// and a keystroke in the middle (the mean over a burst of typed keys), each as one-line
+// time / split time. Each step counts until the X server has drawn it.
 //   kelvane_record_box_bench [SIZE_MB...]   (default 1 10; needs a display)
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <gdk/gdk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -53,27 +55,42 @@ struct Figures {
     double show, typeEnd, typeMiddle;
 };
 
-// One repetition: a fresh box, filled and painted, then one key at the end and one in
-// the middle, each followed by the repaint a key press brings.
+constexpr int kBurst = 20; // keys typed in a row
+
+// Paints what waits to be painted, and waits until the X server has drawn it.
+void Drawn(wxWindow* box)
+{
+    box->Update();
+    gdk_display_sync(gdk_display_get_default());
+}
+
+// One repetition: a fresh box, filled and painted, then keys typed at the end and in the
+// middle, each followed by the repaint a key press brings.
 Figures Measure(wxWindow* parent, const std::string& record)
 {
     auto* box = new RecordBox(parent, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+    // On screen first, as the window's box is when a record comes in: a box not yet on
+    // screen draws nothing.
+    for (int i = 0; i < 20 && !box->IsShownOnScreen(); ++i)
+        wxTheApp->Yield();
+    wxTheApp->Yield();
     Figures f{};
     auto start = Clock::now();
     box->SetBytes(record);
     box->Refresh();
-    box->Update();
+    Drawn(box);
     f.show = Seconds(Clock::now() - start);
 
     // A key typed at `position`: the view follows the caret there first, as when typing.
-    const auto keyAt = [box](int position) {
+    const auto keyAt = [box](std::size_t position) {
         box->GotoPos(position);
-        box->Update();
+        Drawn(box);
         const auto keyStart = Clock::now();
-        box->AddText("x");
-        box->EnsureCaretVisible();
-        box->Update();
-        return Seconds(Clock::now() - keyStart);
+        for (int key = 0; key < kBurst; ++key) {
+            box->InsertBytes("x");
+            Drawn(box);
+        }
+        return Seconds(Clock::now() - keyStart) / kBurst;
     };
     f.typeEnd = keyAt(box->GetLength());
     f.typeMiddle = keyAt(box->GetLength() / 2);

@@ -138,10 +138,9 @@ TEST_F(Form, ControlsAreBuiltAsTheFormDescribesThem)
         EXPECT_EQ(control->GetSize(), wxSize(e.width, e.height));
         EXPECT_TRUE(control->IsShown());
         if (auto* memo = dynamic_cast<RecordBox*>(control)) {
-            EXPECT_EQ(PixelHeight(memo->StyleGetFont(wxSTC_STYLE_DEFAULT)), e.fontHeight);
-            EXPECT_EQ(Rgb(memo->StyleGetForeground(wxSTC_STYLE_DEFAULT)), e.colour);
-            EXPECT_EQ(memo->GetWrapMode(), wxSTC_WRAP_NONE);
-            EXPECT_EQ(memo->GetMarginWidth(0) + memo->GetMarginWidth(1) + memo->GetMarginWidth(2), 0);
+            EXPECT_EQ(PixelHeight(memo->GetTextFont()), e.fontHeight);
+            EXPECT_EQ(Rgb(memo->GetTextColour()), e.colour);
+            EXPECT_TRUE(memo->CanScroll(wxHORIZONTAL) && memo->CanScroll(wxVERTICAL));
             continue;
         }
         const wxString text = dynamic_cast<wxTextCtrl*>(control) ? static_cast<wxTextCtrl*>(control)->GetValue()
@@ -385,7 +384,7 @@ TEST_F(Form, RecordBoxDrawsLettersWhole)
     cairo_paint(context);
     cairo_set_source_rgb(context, 0, 0, 0);
     PangoLayout* layout = pango_cairo_create_layout(context);
-    const wxFont font = memo->StyleGetFont(wxSTC_STYLE_DEFAULT);
+    const wxFont font = memo->GetTextFont();
     PangoFontDescription* description = pango_font_description_from_string(font.GetFaceName().utf8_str());
     pango_font_description_set_absolute_size(description, 16 * PANGO_SCALE);
     pango_layout_set_font_description(layout, description);
@@ -444,7 +443,7 @@ TEST_F(Form, CopyCutAndSelectionPutTheBytesAsTheyAre)
         SCOPED_TRACE(c.what);
         memo->SetBytes("(;" + inner + ")");
         SetClipboard("something else");
-        memo->SetSelection(2, 2 + static_cast<int>(inner.size()));
+        memo->SetSelection(2, 2 + inner.size());
         key(c.code, c.modifiers);
         EXPECT_EQ(memo->GetBytes(), c.removes ? "(;)" : "(;" + inner + ")");
         EXPECT_EQ(Clipboard::ReadText(), inner);
@@ -452,7 +451,7 @@ TEST_F(Form, CopyCutAndSelectionPutTheBytesAsTheyAre)
     }
 
     memo->SetBytes("(;" + inner + ")");
-    memo->SetSelection(2, 2 + static_cast<int>(inner.size()));
+    memo->SetSelection(2, 2 + inner.size());
     ASSERT_TRUE(PumpUntil([&] { return otherProgramReads("primary") == inner; }))
         << "primary selection: " << ::testing::PrintToString(otherProgramReads("primary"));
 }

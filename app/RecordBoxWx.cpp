@@ -1,0 +1,593 @@
+#include "RecordBoxWx.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "Clipboard.h"
+#include "RecordBoxLook.h"
+
+namespace {
+
+constexpr int kMargin = 2;                  // between the box's edge and the text
+constexpr int kBlinkMilliseconds = 530;
+constexpr double kWidestScroll = INT_MAX / 2; // scroll bar positions are ints
+
+} // namespace
+
+// Measures with a context of its own, given the same font settings as the box's paint
+// context, so that what is measured is what is drawn.
+class RecordBox::Measure : public TextMeasure {
+public:
+    Measure() : context_(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext()) {}
+
+    void SetFont(const wxFont& font)
+    {
+        if (!context_)
+            return;
+        UseSystemFontSettings(*context_, font);
+        context_->SetFont(font, *wxBLACK);
+    }
+
+    void RightEdges(std::string_view text, std::vector<float>& edges) override
+    {
+        edges.clear();
+        if (!context_)
+            return;
+        wxArrayDouble widths;
+        context_->GetPartialTextExtents(wxString::FromUTF8(text.data(), text.size()), widths);
+        for (double w : widths)
+            edges.push_back(static_cast<float>(w));
+    }
+
+    // The height of a line of text, and the width of a blank.
+    void Metrics(int& lineHeight, float& space)
+    {
+        if (!context_)
+            return;
+        double width = 0, height = 0;
+        context_->GetTextExtent("Ag", &width, &height);
+        lineHeight = std::max(1, static_cast<int>(std::ceil(height)));
+        context_->GetTextExtent(" ", &width, &height);
+        space = static_cast<float>(std::max(1.0, width));
+    }
+
+private:
+    std::unique_ptr<wxGraphicsContext> context_;
+};
+
+RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name)
+    : wxWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxBORDER_NONE,
+               name),
+      measure_(std::make_unique<Measure>()), layout_(text_, *measure_), blink_(this)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_IBEAM));
+    UsePlatformLook(*this);
+    SetLook(GetFont(), *wxBLACK);
+
+    Bind(wxEVT_PAINT, &RecordBox::OnPaint, this);
+    Bind(wxEVT_KEY_DOWN, &RecordBox::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &RecordBox::OnChar, this);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION})
+        Bind(type, &RecordBox::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging_ = false; });
+    Bind(wxEVT_MOUSEWHEEL, &RecordBox::OnWheel, this);
+    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
+    Bind(wxEVT_MIDDLE_UP, &RecordBox::OnMiddleUp, this);
+    Bind(wxEVT_CONTEXT_MENU, &RecordBox::OnContextMenu, this);
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &RecordBox::OnScroll, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        UpdateScrollBars();
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        caretShown_ = true;
+        blink_.Start(kBlinkMilliseconds);
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        blink_.Stop();
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        caretShown_ = !caretShown_;
+        const wxPoint at = PointFromPosition(caret_);
+        RefreshRect(wxRect(at.x - 1, at.y, caretWidth_ + 2, lineHeight_));
+    });
+}
+
+RecordBox::~RecordBox() = default;
+
+void RecordBox::SetLook(const wxFont& font, const wxColour& colour)
+{
+    font_ = font;
+    colour_ = colour;
+    measure_->SetFont(font_);
+    measure_->Metrics(lineHeight_, spaceWidth_);
+    layout_.Reset(spaceWidth_ * 8);
+    scrollWidth_ = 0;
+    UpdateScrollBars();
+    Refresh();
+}
+
+void RecordBox::SetCaretWidth(int width)
+{
+    caretWidth_ = std::max(0, width);
+    Refresh();
+}
+
+std::string RecordBox::GetSelectedBytes() const
+{
+    return text_.Bytes().substr(GetSelectionStart(), GetSelectionEnd() - GetSelectionStart());
+}
+
+void RecordBox::SetBytes(const std::string& bytes)
+{
+    text_.Assign(bytes);
+    RecordText::Change everything;
+    everything.linesChanged = true;
+    layout_.Changed(everything);
+    caret_ = anchor_ = 0;
+    column_ = 0;
+    topLine_ = 0;
+    xOffset_ = 0;
+    scrollWidth_ = 0;
+    UpdateScrollBars();
+    Refresh();
+}
+
+void RecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed)
+{
+    Edited(text_.Replace(from, to, bytes, typed), from + bytes.size());
+}
+
+void RecordBox::Edited(const RecordText::Change& change, std::size_t caret)
+{
+    layout_.Changed(change);
+    caret_ = anchor_ = caret;
+    column_ = layout_.X(caret_);
+    if (change.linesChanged)
+        UpdateScrollBars();
+    EnsureCaretVisible();
+    Refresh();
+}
+
+void RecordBox::InsertBytes(const std::string& bytes)
+{
+    Replace(GetSelectionStart(), GetSelectionEnd(), bytes);
+}
+
+void RecordBox::DeleteSelection()
+{
+    if (anchor_ != caret_)
+        Replace(GetSelectionStart(), GetSelectionEnd(), std::string());
+}
+
+void RecordBox::Undo()
+{
+    if (!text_.CanUndo())
+        return;
+    std::size_t caret = 0;
+    const RecordText::Change change = text_.Undo(caret);
+    Edited(change, caret);
+}
+
+void RecordBox::Redo()
+{
+    if (!text_.CanRedo())
+        return;
+    std::size_t caret = 0;
+    const RecordText::Change change = text_.Redo(caret);
+    Edited(change, caret);
+}
+
+void RecordBox::CopySelection()
+{
+    if (anchor_ != caret_)
+        Clipboard::WriteText(GetSelectedBytes());
+}
+
+void RecordBox::CutSelection()
+{
+    if (anchor_ == caret_)
+        return;
+    CopySelection();
+    DeleteSelection();
+}
+
+void RecordBox::PasteClipboard()
+{
+    if (std::optional<std::string> text = Clipboard::ReadText())
+        InsertBytes(*text);
+}
+
+void RecordBox::SetSelection(std::size_t anchor, std::size_t caret)
+{
+    anchor_ = text_.Boundary(std::min(anchor, text_.Size()));
+    caret_ = text_.Boundary(std::min(caret, text_.Size()));
+    column_ = layout_.X(caret_);
+    SelectionChanged();
+    EnsureCaretVisible();
+    Refresh();
+}
+
+void RecordBox::MoveCaret(std::size_t position, bool extend, bool keepColumn)
+{
+    caret_ = position;
+    if (!extend)
+        anchor_ = position;
+    if (!keepColumn)
+        column_ = layout_.X(caret_);
+    caretShown_ = true;
+    SelectionChanged();
+    EnsureCaretVisible();
+    Refresh();
+}
+
+void RecordBox::SelectionChanged()
+{
+    // Selected text becomes the primary selection, byte for byte, once the events of
+    // this moment are handled (a drag changes the selection many times).
+    if (anchor_ == caret_ || primaryPending_)
+        return;
+    primaryPending_ = true;
+    CallAfter([this] {
+        primaryPending_ = false;
+        if (anchor_ != caret_)
+            Clipboard::WritePrimarySelection(GetSelectedBytes());
+    });
+}
+
+int RecordBox::PageLines() const
+{
+    return std::max(1, GetClientSize().y / lineHeight_);
+}
+
+int RecordBox::TextWidth() const
+{
+    return std::max(1, GetClientSize().x - 2 * kMargin);
+}
+
+wxPoint RecordBox::PointFromPosition(std::size_t position)
+{
+    position = std::min(position, text_.Size());
+    const std::size_t line = text_.LineOf(position);
+    const double x = layout_.X(position) - xOffset_ + kMargin;
+    const double y = (static_cast<double>(line) - static_cast<double>(topLine_)) * lineHeight_;
+    return wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(y));
+}
+
+std::size_t RecordBox::PositionFromPoint(const wxPoint& point)
+{
+    const double row = std::floor(static_cast<double>(point.y) / lineHeight_) + static_cast<double>(topLine_);
+    const std::size_t line = static_cast<std::size_t>(std::clamp(row, 0.0, static_cast<double>(text_.LineCount() - 1)));
+    return layout_.PositionAt(line, point.x - kMargin + xOffset_);
+}
+
+void RecordBox::EnsureCaretVisible()
+{
+    const std::size_t line = text_.LineOf(caret_);
+    const std::size_t page = static_cast<std::size_t>(PageLines());
+    std::size_t top = topLine_;
+    if (line < top)
+        top = line;
+    else if (line >= top + page)
+        top = line - page + 1;
+    const double x = layout_.X(caret_), width = TextWidth();
+    double offset = xOffset_;
+    if (x < offset)
+        offset = std::max(0.0, x - width / 4);
+    else if (x + caretWidth_ > offset + width)
+        offset = x - width * 3 / 4;
+    scrollWidth_ = std::max(scrollWidth_, x + width / 4);
+    ScrollTo(top, offset);
+}
+
+void RecordBox::ScrollTo(std::size_t topLine, double xOffset)
+{
+    const std::size_t page = static_cast<std::size_t>(PageLines());
+    const std::size_t lastTop = text_.LineCount() > page ? text_.LineCount() - page : 0;
+    topLine = std::min(topLine, lastTop);
+    xOffset = std::clamp(xOffset, 0.0, std::max(0.0, scrollWidth_ - TextWidth()));
+    if (topLine == topLine_ && xOffset == xOffset_)
+        return;
+    topLine_ = topLine;
+    xOffset_ = xOffset;
+    UpdateScrollBars();
+    Refresh();
+}
+
+void RecordBox::UpdateScrollBars()
+{
+    // The horizontal range follows the widest line shown so far, as in other editors:
+    // knowing the widest of all lines would mean measuring every line.
+    const std::size_t last = std::min(text_.LineCount(), topLine_ + static_cast<std::size_t>(PageLines()) + 1);
+    for (std::size_t line = topLine_; line < last; ++line)
+        scrollWidth_ = std::max(scrollWidth_, layout_.EstimatedWidth(line) + spaceWidth_);
+    scrollWidth_ = std::min(scrollWidth_, kWidestScroll);
+    SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(),
+                 static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX)));
+    SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(),
+                 std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_))));
+}
+
+void RecordBox::OnScroll(wxScrollWinEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const bool vertical = event.GetOrientation() == wxVERTICAL;
+    const double page = vertical ? PageLines() : TextWidth();
+    const double line = vertical ? 1 : spaceWidth_ * 4;
+    double at = vertical ? static_cast<double>(topLine_) : xOffset_;
+    if (type == wxEVT_SCROLLWIN_TOP)
+        at = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM)
+        at = vertical ? static_cast<double>(text_.LineCount()) : scrollWidth_;
+    else if (type == wxEVT_SCROLLWIN_LINEUP)
+        at -= line;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        at += line;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        at -= page;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        at += page;
+    else
+        at = event.GetPosition();
+    at = std::max(0.0, at);
+    if (vertical)
+        ScrollTo(static_cast<std::size_t>(at), xOffset_);
+    else
+        ScrollTo(topLine_, at);
+}
+
+void RecordBox::OnWheel(wxMouseEvent& event)
+{
+    const double steps = static_cast<double>(event.GetWheelRotation()) / std::max(1, event.GetWheelDelta());
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown())
+        ScrollTo(topLine_, xOffset_ + (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? 1 : -1) * steps * spaceWidth_ * 8);
+    else {
+        const double lines = -steps * event.GetLinesPerAction();
+        const double top = std::max(0.0, static_cast<double>(topLine_) + lines);
+        ScrollTo(static_cast<std::size_t>(std::lround(top)), xOffset_);
+    }
+}
+
+void RecordBox::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    std::unique_ptr<wxGraphicsContext> own;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc) {
+        own.reset(wxGraphicsContext::Create(dc));
+        gc = own.get();
+    }
+    if (!gc)
+        return;
+    UseSystemFontSettings(*gc, font_);
+    const wxSize client = GetClientSize();
+    const wxRect update = GetUpdateRegion().GetBox();
+    gc->SetBrush(*wxWHITE_BRUSH);
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->DrawRectangle(update.x, update.y, update.width, update.height);
+
+    const bool focused = HasFocus();
+    const wxColour selectionBack = focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : wxColour(0xD8, 0xD8, 0xD8);
+    const wxColour selectionText = focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT) : colour_;
+    const std::size_t selectionStart = GetSelectionStart(), selectionEnd = GetSelectionEnd();
+    const double left = xOffset_, right = xOffset_ + client.x;
+
+    const std::size_t firstRow = static_cast<std::size_t>(std::max(0, update.y / lineHeight_));
+    const std::size_t lastRow = static_cast<std::size_t>(std::max(0, (update.GetBottom() + lineHeight_) / lineHeight_));
+    for (std::size_t row = firstRow; row <= lastRow && topLine_ + row < text_.LineCount(); ++row) {
+        const std::size_t line = topLine_ + row;
+        const double y = static_cast<double>(row) * lineHeight_;
+        const std::size_t start = text_.LineStart(line), end = text_.LineEnd(line);
+
+        // The selected part of the line, with a blank's width for a selected line break.
+        double selectedFrom = 0, selectedTo = 0;
+        if (selectionStart < selectionEnd && selectionStart <= end && selectionEnd >= start &&
+            !(selectionEnd == start && line > 0)) {
+            selectedFrom = selectionStart <= start ? 0 : layout_.X(selectionStart);
+            selectedTo = selectionEnd > end ? layout_.X(end) + spaceWidth_ : layout_.X(selectionEnd);
+            gc->SetBrush(wxBrush(selectionBack));
+            gc->DrawRectangle(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
+        }
+
+        // Each run at the x it was measured at, so what is drawn is where the caret and
+        // the mouse find it; the selected part again in the selection's colour.
+        const auto drawRuns = [&](const wxColour& colour) {
+            gc->SetFont(font_, colour);
+            layout_.VisitRuns(line, left, right, [&](std::size_t at, std::size_t length, double x, const std::vector<float>&) {
+                const std::string_view bytes = std::string_view(text_.Bytes()).substr(at, length);
+                if (bytes.find_first_not_of(" \t") == std::string_view::npos)
+                    return;
+                const std::string shown = ShownText(bytes);
+                gc->DrawText(wxString::FromUTF8(shown.data(), shown.size()), x - left + kMargin, y);
+            });
+        };
+        drawRuns(colour_);
+        if (selectedTo > selectedFrom) {
+            gc->Clip(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
+            drawRuns(selectionText);
+            gc->ResetClip();
+        }
+    }
+
+    if (focused && caretShown_ && caretWidth_ > 0) {
+        const wxPoint at = PointFromPosition(caret_);
+        gc->SetBrush(wxBrush(colour_));
+        gc->DrawRectangle(at.x, at.y, caretWidth_, lineHeight_);
+    }
+}
+
+void RecordBox::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    const bool ctrl = (modifiers & wxMOD_CONTROL) != 0, shift = (modifiers & wxMOD_SHIFT) != 0;
+    const bool plainCtrl = modifiers == wxMOD_CONTROL, plainShift = modifiers == wxMOD_SHIFT;
+    const bool selection = anchor_ != caret_;
+    const std::size_t line = text_.LineOf(caret_);
+    const auto toLine = [&](std::ptrdiff_t lines) {
+        const auto target = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(line) + lines, 0,
+                                                       static_cast<std::ptrdiff_t>(text_.LineCount()) - 1);
+        MoveCaret(layout_.PositionAt(static_cast<std::size_t>(target), column_), shift, true);
+    };
+
+    switch (key) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        if (selection && !shift)
+            return MoveCaret(GetSelectionStart(), false);
+        return MoveCaret(ctrl ? text_.PreviousWord(caret_) : text_.PreviousCharacter(caret_), shift);
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        if (selection && !shift)
+            return MoveCaret(GetSelectionEnd(), false);
+        return MoveCaret(ctrl ? text_.NextWord(caret_) : text_.NextCharacter(caret_), shift);
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        return toLine(-1);
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        return toLine(1);
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        ScrollTo(topLine_ > static_cast<std::size_t>(PageLines()) ? topLine_ - PageLines() : 0, xOffset_);
+        return toLine(-PageLines());
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        ScrollTo(topLine_ + PageLines(), xOffset_);
+        return toLine(PageLines());
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return MoveCaret(ctrl ? 0 : text_.LineStart(line), shift);
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        return MoveCaret(ctrl ? text_.Size() : text_.LineEnd(line), shift);
+    case WXK_BACK:
+        if (selection)
+            return DeleteSelection();
+        return Replace(ctrl ? text_.PreviousWord(caret_) : text_.PreviousCharacter(caret_), caret_, std::string());
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        if (plainShift)
+            return CutSelection();
+        if (selection)
+            return DeleteSelection();
+        return Replace(caret_, ctrl ? text_.NextWord(caret_) : text_.NextCharacter(caret_), std::string());
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        // A line break the user types is CR LF; pasted and imported text is not touched.
+        return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", true);
+    case WXK_TAB:
+        // Tab moves on to the next control, as in any text box of a form.
+        if (!ctrl) {
+            Navigate(shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+            return;
+        }
+        break;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT:
+        if (plainCtrl)
+            return CopySelection();
+        if (plainShift)
+            return PasteClipboard();
+        break;
+    default:
+        break;
+    }
+    if (ctrl && (modifiers & wxMOD_ALT) == 0) {
+        switch (key) {
+        case 'A': return SelectAll();
+        case 'C': return CopySelection();
+        case 'X': return CutSelection();
+        case 'V': return PasteClipboard();
+        case 'Z': return shift ? Redo() : Undo();
+        case 'Y': return Redo();
+        default: break;
+        }
+    }
+    event.Skip(); // a character: it comes as a char event
+}
+
+void RecordBox::OnChar(wxKeyEvent& event)
+{
+    const wxChar character = event.GetUnicodeKey();
+    if (character == WXK_NONE || character < 0x20 || character == 0x7F ||
+        (event.ControlDown() && !event.AltDown()) || (event.AltDown() && !event.ControlDown())) {
+        event.Skip();
+        return;
+    }
+    const wxScopedCharBuffer utf8 = wxString(character).utf8_str();
+    Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()), true);
+}
+
+void RecordBox::OnMouse(wxMouseEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN) {
+        SetFocus();
+        if (!HasCapture())
+            CaptureMouse();
+        dragging_ = true;
+        MoveCaret(PositionFromPoint(event.GetPosition()), event.ShiftDown());
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        const std::size_t at = PositionFromPoint(event.GetPosition());
+        SetSelection(text_.WordStart(at), text_.WordEnd(at));
+    } else if (type == wxEVT_MOTION) {
+        if (dragging_ && event.LeftIsDown())
+            MoveCaret(PositionFromPoint(event.GetPosition()), true);
+    } else if (type == wxEVT_LEFT_UP) {
+        dragging_ = false;
+        if (HasCapture())
+            ReleaseMouse();
+    }
+    event.Skip(); // focus handling and the like
+}
+
+void RecordBox::OnMiddleUp(wxMouseEvent& event)
+{
+    // X11's primary selection: paste where the click was.
+    const std::size_t at = PositionFromPoint(event.GetPosition());
+    anchor_ = caret_ = at;
+    if (std::optional<std::string> text = Clipboard::ReadPrimarySelection())
+        InsertBytes(*text);
+}
+
+void RecordBox::OnContextMenu(wxContextMenuEvent&)
+{
+    const bool selection = anchor_ != caret_;
+    wxMenu menu;
+    menu.Append(wxID_UNDO)->Enable(text_.CanUndo());
+    menu.Append(wxID_REDO)->Enable(text_.CanRedo());
+    menu.AppendSeparator();
+    menu.Append(wxID_CUT)->Enable(selection);
+    menu.Append(wxID_COPY)->Enable(selection);
+    menu.Append(wxID_PASTE);
+    menu.Append(wxID_DELETE)->Enable(selection);
+    menu.AppendSeparator();
+    menu.Append(wxID_SELECTALL);
+
+    switch (GetPopupMenuSelectionFromUser(menu)) {
+    case wxID_UNDO: Undo(); break;
+    case wxID_REDO: Redo(); break;
+    case wxID_CUT: CutSelection(); break;
+    case wxID_COPY: CopySelection(); break;
+    case wxID_PASTE: PasteClipboard(); break;
+    case wxID_DELETE: DeleteSelection(); break;
+    case wxID_SELECTALL: SelectAll(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include "RecordLayout.h"
+#include "RecordText.h"
+
+class wxGraphicsContext;
+
+// The record box drawn by the program itself: a plain multi-line text box, both scroll
+// bars, no wrap, that keeps the record's bytes exactly. It is filled and read as bytes,
+// never through wxString, so line ends (CR LF, LF, CR), trailing blanks and bytes that
+// are not valid text all stay as they are; such bytes show as U+FFFD. Paste (keys,
+// context menu, middle click) puts the clipboard's bytes in as they are, and copy and
+// cut put the selected bytes on the clipboard as they are; so does selecting, for the X
+// primary selection.
+//
+// It lays out only what it shows, so a record of megabytes on one line, as many servers
+// send it, shows and takes keys as quickly as one split into lines (see RecordLayout).
+class RecordBox : public wxWindow {
+public:
+    RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name);
+    ~RecordBox() override;
+
+    std::string GetBytes() const { return text_.Bytes(); }
+    void SetBytes(const std::string& bytes);    // replaces the whole text
+    void InsertBytes(const std::string& bytes); // at the caret, over the selection
+    std::string GetSelectedBytes() const;
+
+    void SetLook(const wxFont& font, const wxColour& colour);
+    const wxFont& GetTextFont() const { return font_; }
+    const wxColour& GetTextColour() const { return colour_; }
+
+    std::size_t GetLength() const { return text_.Size(); }
+    std::size_t GetSelectionStart() const { return std::min(anchor_, caret_); }
+    std::size_t GetSelectionEnd() const { return std::max(anchor_, caret_); }
+    void SetSelection(std::size_t anchor, std::size_t caret);
+    void GotoPos(std::size_t position) { SetSelection(position, position); }
+    void SelectAll() { SetSelection(0, text_.Size()); }
+    wxPoint PointFromPosition(std::size_t position);
+    std::size_t PositionFromPoint(const wxPoint& point);
+    void SetCaretWidth(int width);
+
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    void DeleteSelection();
+    void Undo();
+    void Redo();
+
+private:
+    class Measure;
+
+    void Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed = false);
+    void Edited(const RecordText::Change& change, std::size_t caret);
+    void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
+    void SelectionChanged();
+    void EnsureCaretVisible();
+    void ScrollTo(std::size_t topLine, double xOffset);
+    void UpdateScrollBars();
+    int PageLines() const;
+    int TextWidth() const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnMiddleUp(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+
+    RecordText text_;
+    std::unique_ptr<Measure> measure_;
+    RecordLayout layout_;
+    wxFont font_;
+    wxColour colour_{*wxBLACK};
+    int lineHeight_ = 16;
+    float spaceWidth_ = 8;
+
+    std::size_t caret_ = 0, anchor_ = 0;
+    double column_ = 0; // the x that Up and Down keep to
+    std::size_t topLine_ = 0;
+    double xOffset_ = 0, scrollWidth_ = 0;
+    int caretWidth_ = 1;
+    bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
+    wxTimer blink_;
+};

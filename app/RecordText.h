@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text held by the record box: the record's bytes exactly as they came, where its
+// lines start, how the caret steps over its characters, and what can be undone. Plain
+// C++ over bytes, so that every rule here is tested without a window.
+//
+// Lines end at CR LF, CR or LF, as the record has them. Characters are UTF-8 sequences;
+// a byte that starts no valid sequence (Shift-JIS, stray bytes) is a character of its
+// own, so every byte can be reached, selected and deleted.
+class RecordText {
+public:
+    // What one replacement did: bytes [at, at + removed) became [at, at + inserted).
+    struct Change {
+        std::size_t at = 0, removed = 0, inserted = 0;
+        std::size_t line = 0;        // the line that holds `at`
+        bool linesChanged = false;   // line breaks came or went
+    };
+
+    void Assign(std::string bytes); // forgets what could be undone
+    const std::string& Bytes() const { return bytes_; }
+    std::size_t Size() const { return bytes_.size(); }
+
+    std::size_t LineCount() const { return starts_.size(); }
+    std::size_t LineStart(std::size_t line) const { return starts_[line]; }
+    std::size_t LineEnd(std::size_t line) const; // where its line break begins
+    std::size_t LineOf(std::size_t position) const;
+
+    // Caret steps; a line break (CR LF too) is one character.
+    std::size_t NextCharacter(std::size_t position) const;
+    std::size_t PreviousCharacter(std::size_t position) const;
+    std::size_t NextWord(std::size_t position) const;     // to the start of the next word
+    std::size_t PreviousWord(std::size_t position) const; // to the start of this or the previous word
+    std::size_t WordStart(std::size_t position) const;    // of the word (or run of marks) at position
+    std::size_t WordEnd(std::size_t position) const;
+    // The nearest character boundary at or before `position`.
+    std::size_t Boundary(std::size_t position) const;
+
+    // Replaces bytes [from, to) with `with`. A typed replacement continues the previous
+    // one's undo step when it carries straight on from it.
+    Change Replace(std::size_t from, std::size_t to, std::string_view with, bool typed = false);
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // Undoes (redoes) the last step; `caret` is where the caret goes afterwards.
+    Change Undo(std::size_t& caret);
+    Change Redo(std::size_t& caret);
+
+private:
+    struct Step {
+        std::size_t at;
+        std::string removed, inserted;
+        bool typed;
+    };
+
+    Change Apply(std::size_t from, std::size_t to, std::string_view with);
+    bool StartsLine(std::size_t position) const;
+    static std::vector<std::size_t> ScanLineStarts(const std::string& bytes);
+
+    std::string bytes_;
+    std::vector<std::size_t> starts_{0};
+    std::vector<Step> undo_, redo_;
+};
+
+// How many bytes the character starting at `at` takes: the length of a valid UTF-8
+// sequence, else 1.
+std::size_t CharacterLength(std::string_view bytes, std::size_t at);

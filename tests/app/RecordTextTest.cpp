@@ -1,0 +1,147 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RecordText.h"
+
+namespace {
+
+std::vector<std::size_t> Starts(const RecordText& text)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t line = 0; line < text.LineCount(); ++line)
+        starts.push_back(text.LineStart(line));
+    return starts;
+}
+
+RecordText Text(const std::string& bytes)
+{
+    RecordText text;
+    text.Assign(bytes);
+    return text;
+}
+
+TEST(RecordText, LinesEndAtCrLfCrOrLf)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::size_t> starts, ends;
+    };
+    const Case cases[] = {
+        {"", {0}, {0}},
+        {"(;)", {0}, {3}},
+        {"a\r\nb", {0, 3}, {1, 4}},
+        {"a\rb", {0, 2}, {1, 3}},
+        {"a\nb", {0, 2}, {1, 3}},
+        {"a\n\rb", {0, 2, 3}, {1, 2, 4}},       // LF CR is two breaks
+        {"a\r\r\nb", {0, 2, 4}, {1, 2, 5}},     // CR, then CR LF
+        {"a\r\n", {0, 3}, {1, 3}},              // an empty last line
+        {"\r", {0, 1}, {0, 1}},
+        {"\xe6\x97\xa5\n\x95\x5C", {0, 4}, {3, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        const RecordText text = Text(c.bytes);
+        EXPECT_EQ(Starts(text), c.starts);
+        for (std::size_t line = 0; line < c.ends.size() && line < text.LineCount(); ++line)
+            EXPECT_EQ(text.LineEnd(line), c.ends[line]);
+    }
+}
+
+// Edits keep the lines as a fresh scan of the same bytes finds them, including breaks
+// that an edit joins (CR, then LF) or splits; an edit that says no breaks came or went
+// leaves every line but its own where it was.
+TEST(RecordText, EditsKeepTheLinesAFreshScanFinds)
+{
+    const std::string alphabet[] = {"a", "\r", "\n", "\r\n", "\xe6\x97\xa5", "\xe3", "\x81", ";B[pd]"};
+    std::mt19937 random(7);
+    RecordText text;
+    text.Assign("(;GM[1]\r\n;B[pd]\r;W[dp]\n)");
+    for (int step = 0; step < 3000; ++step) {
+        const std::size_t size = text.Size();
+        std::size_t from = size ? random() % (size + 1) : 0;
+        std::size_t to = std::min(size, from + random() % 4);
+        std::string with;
+        for (auto n = random() % 3; n > 0; --n)
+            with += alphabet[random() % std::size(alphabet)];
+        const std::vector<std::size_t> before = Starts(text);
+        const RecordText::Change change = text.Replace(from, to, with);
+        const RecordText fresh = Text(text.Bytes());
+        ASSERT_EQ(Starts(text), Starts(fresh)) << "step " << step;
+        if (!change.linesChanged) {
+            ASSERT_EQ(change.line, fresh.LineOf(from));
+            ASSERT_EQ(before.size(), text.LineCount());
+            for (std::size_t line = 0; line <= change.line; ++line)
+                ASSERT_EQ(before[line], text.LineStart(line));
+        }
+    }
+}
+
+TEST(RecordText, TheCaretStepsOverWholeCharacters)
+{
+    // 日 (3 bytes), Shift-JIS 表 (0x95 0x5C: two characters here), CR LF, a 4-byte
+    // character, a cut-off sequence, an overlong form.
+    const std::string bytes = "\xe6\x97\xa5\x95\x5C\r\n\xf0\x9f\x98\x80\xe3\x81\xc0\xaf";
+    const RecordText text = Text(bytes);
+    const std::vector<std::size_t> stops = {0, 3, 4, 5, 7, 11, 12, 13, 14, 15};
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        EXPECT_EQ(text.NextCharacter(stops[i]), stops[i + 1]) << stops[i];
+        EXPECT_EQ(text.PreviousCharacter(stops[i + 1]), stops[i]) << stops[i + 1];
+    }
+    EXPECT_EQ(text.NextCharacter(bytes.size()), bytes.size());
+    EXPECT_EQ(text.PreviousCharacter(0), 0u);
+
+    struct Inside {
+        std::size_t position, boundary;
+    };
+    for (const Inside& c : {Inside{1, 0}, Inside{2, 0}, Inside{6, 5}, Inside{9, 7}, Inside{12, 12}, Inside{99, 15}})
+        EXPECT_EQ(text.Boundary(c.position), c.boundary) << c.position;
+}
+
+TEST(RecordText, WordsAreRunsOfLettersOrOfMarks)
+{
+    const RecordText text = Text("(;B[pd]C[good  move])\r\nW");
+    EXPECT_EQ(text.WordStart(4), 4u); // "pd"
+    EXPECT_EQ(text.WordEnd(5), 6u);
+    EXPECT_EQ(text.WordStart(10), 9u); // "good"
+    EXPECT_EQ(text.WordEnd(10), 13u);
+    EXPECT_EQ(text.NextWord(9), 15u); // over "good" and the blanks
+    EXPECT_EQ(text.PreviousWord(15), 9u);
+    EXPECT_EQ(text.NextWord(21), 23u); // a line break is a step of its own
+    EXPECT_EQ(text.PreviousWord(23), 21u);
+}
+
+TEST(RecordText, TypingIsUndoneAsOneStepAndRedone)
+{
+    RecordText text = Text("(;)");
+    text.Replace(2, 2, "B", true);
+    text.Replace(3, 3, "[", true);
+    text.Replace(4, 4, "p", true);
+    text.Replace(0, 1, "<");           // not typed: a step of its own
+    text.Replace(5, 5, "d", true);     // typed, but not straight after the last typing
+    ASSERT_EQ(text.Bytes(), "<;B[pd)");
+
+    std::size_t caret = 0;
+    text.Undo(caret);
+    EXPECT_EQ(text.Bytes(), "<;B[p)");
+    EXPECT_EQ(caret, 5u);
+    text.Undo(caret);
+    EXPECT_EQ(text.Bytes(), "(;B[p)");
+    text.Undo(caret);
+    EXPECT_EQ(text.Bytes(), "(;)");
+    EXPECT_EQ(caret, 2u);
+    EXPECT_FALSE(text.CanUndo());
+
+    text.Redo(caret);
+    EXPECT_EQ(text.Bytes(), "(;B[p)");
+    EXPECT_EQ(caret, 5u);
+    text.Replace(caret, caret, "x"); // a new edit drops what could be redone
+    EXPECT_FALSE(text.CanRedo());
+
+    text.Assign("new");
+    EXPECT_FALSE(text.CanUndo());
+}
+
+} // namespace
