@@ -530,7 +530,8 @@ void RecordBox::OnChar(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    const wxScopedCharBuffer utf8 = wxString(character).utf8_str();
+    const wxString typed(character);
+    const wxScopedCharBuffer utf8 = typed.utf8_str(); // may point into `typed`
     Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()), true);
 }
 

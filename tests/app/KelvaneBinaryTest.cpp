@@ -136,6 +136,38 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
 
 namespace {
 
+// Editing the record in the box with real keys and the mouse, as a user does, changes
+// only what was edited: the rest of the record keeps its bytes, a stray Shift-JIS byte
+// is deleted by one Backspace, Return types CR LF, undo brings back a cut.
+TEST(KelvaneBinary, EditsTheRecordWithKeysAndTheMouse)
+{
+    ScratchFolder scratch;
+    ScratchFolder::MakePageFolders();
+    SetClipboard("(;GM[1]\n;B[pd]\x95)");
+
+    Program kelvane;
+    const std::string window = WaitForWindow(" Kelvane");
+    ASSERT_FALSE(window.empty()) << "no window";
+
+    ClickAt(window, 15 + 500, 12 + 30); // right of the second line's end
+    Shell("xdotool key --delay 20 BackSpace BackSpace");
+    Shell("xdotool type --delay 20 ';W[dp]C[\xe7\xa2\x81]'");
+    Shell("xdotool key --delay 20 Return");
+    Shell("xdotool type --delay 20 ')'");
+    Shell("xdotool key --delay 20 ctrl+Home shift+End ctrl+x ctrl+z");
+
+    ClickAt(window, 458 + 60, 296 + 13); // the file name field
+    Shell("xdotool type --delay 20 edited");
+    ClickAt(window, 142 + 100, 326 + 19); // Make Files
+    ASSERT_TRUE(PumpUntil([] { return std::filesystem::exists("HTML/TavlioEng/edited.htm"); }));
+    EXPECT_EQ(ReadBytes("SGF/edited.sgf"), "(;GM[1]\n;B[pd];W[dp]C[\xe7\xa2\x81]\r\n)");
+    EXPECT_EQ(kelvane.CloseAndWait(window), 0);
+}
+
+} // namespace
+
+namespace {
+
 // A clipboard owner that never answers: Reset waits for it, and a close request that
 // comes meanwhile is handled after the wait, not inside it (where it once destroyed the
 // window under the waiting handler).
