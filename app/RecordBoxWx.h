@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ public:
     const wxColour& GetTextColour() const { return colour_; }
 
     std::size_t GetLength() const { return text_.Size(); }
+    std::size_t GetCurrentPos() const { return caret_; }
     std::size_t GetSelectionStart() const { return std::min(anchor_, caret_); }
     std::size_t GetSelectionEnd() const { return std::max(anchor_, caret_); }
     void SetSelection(std::size_t anchor, std::size_t caret);

@@ -311,6 +311,47 @@ TEST_F(Form, PasteGoesInByteForByte)
     EXPECT_EQ(form->Memo1->GetBytes(), "(;)B[\r\n]");
 }
 
+// Keys move the caret through a record of a megabyte on one line, and the box scrolls
+// to keep it in sight; a typed character goes in where the caret is.
+TEST_F(Form, TheBoxFollowsTheCaretAlongALongLine)
+{
+    std::string record = "(;GM[1]";
+    while (record.size() < (1u << 20))
+        record += ";B[pd];W[dp]";
+    record += ")";
+    Open(record);
+    RecordBox* memo = form->Memo1;
+    memo->SetFocus();
+    const auto key = [memo](int code, int modifiers, wxEventType type = wxEVT_KEY_DOWN) {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_uniChar = static_cast<wxChar>(code);
+        event.SetControlDown(modifiers & wxMOD_CONTROL);
+        event.SetShiftDown(modifiers & wxMOD_SHIFT);
+        memo->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto caretInSight = [memo] {
+        const wxPoint at = memo->PointFromPosition(memo->GetCurrentPos());
+        return wxRect(memo->GetClientSize()).Contains(at);
+    };
+
+    key(WXK_END, wxMOD_CONTROL);
+    EXPECT_EQ(memo->GetCurrentPos(), record.size());
+    EXPECT_TRUE(caretInSight());
+    key(WXK_LEFT, wxMOD_NONE);
+    key('x', wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_EQ(memo->GetBytes().substr(record.size() - 2), "]x)");
+
+    key(WXK_HOME, wxMOD_SHIFT); // selects back to the start of the line
+    EXPECT_EQ(memo->GetSelectionStart(), 0u);
+    EXPECT_TRUE(caretInSight());
+    EXPECT_EQ(memo->PointFromPosition(0).x, 2) << "scrolled back to the left edge";
+    key(WXK_DELETE, wxMOD_NONE);
+    EXPECT_EQ(memo->GetBytes(), ")");
+    key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(memo->GetBytes().size(), record.size() + 1);
+}
+
 // A picture as grey levels, 0 black to 255 white.
 struct Grey {
     int width = 0, height = 0;
