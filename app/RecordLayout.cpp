@@ -100,19 +100,25 @@ double RecordLayout::Walk(std::size_t from, std::size_t to, double x, const RunW
     return x;
 }
 
+std::vector<RecordLayout::Block> RecordLayout::Blocks(std::size_t from, std::size_t to) const
+{
+    std::vector<Block> blocks;
+    for (std::size_t at = from; at < to;) {
+        std::size_t next = to - at > kBlock + kBlock / 2 ? text_.Boundary(at + kBlock) : to;
+        if (next <= at)
+            next = text_.NextCharacter(at);
+        blocks.push_back(Block{next - at});
+        at = next;
+    }
+    return blocks;
+}
+
 RecordLayout::Line& RecordLayout::LongLine(std::size_t line)
 {
     if (const auto found = lines_.find(line); found != lines_.end())
         return found->second;
     Line& blocks = lines_[line];
-    const std::size_t start = text_.LineStart(line), end = text_.LineEnd(line);
-    for (std::size_t at = start; at < end;) {
-        std::size_t next = end - at > kBlock + kBlock / 2 ? text_.Boundary(at + kBlock) : end;
-        if (next <= at)
-            next = text_.NextCharacter(at);
-        blocks.blocks.push_back(Block{next - at});
-        at = next;
-    }
+    blocks.blocks = Blocks(text_.LineStart(line), text_.LineEnd(line));
     return blocks;
 }
 
@@ -162,15 +168,7 @@ void RecordLayout::Changed(const RecordText::Change& change)
     blocks[first] = Block{length};
     if (length > 2 * kBlock) {
         // A large insertion: cut it into blocks again.
-        std::vector<Block> pieces;
-        const std::size_t from = start + firstBegin, to = from + length;
-        for (std::size_t at = from; at < to;) {
-            std::size_t next = to - at > kBlock + kBlock / 2 ? text_.Boundary(at + kBlock) : to;
-            if (next <= at)
-                next = text_.NextCharacter(at);
-            pieces.push_back(Block{next - at});
-            at = next;
-        }
+        const std::vector<Block> pieces = Blocks(start + firstBegin, start + firstBegin + length);
         blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(first));
         blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(first), pieces.begin(), pieces.end());
     }

@@ -28,7 +28,7 @@ std::string ShownText(std::string_view bytes);
 //
 // A line is measured in runs of at most a few dozen bytes, cut before ';', '(', ')' and
 // blanks, and the widths of runs are remembered by their bytes: a record repeats the same
-// moves (";B[pd]") over and over. A long line is also kept as blocks of some kilobytes
+// moves (";B[pd]") over and over. A long line is also kept as blocks of about a kilobyte
 // with their widths; an edit measures again only the block it falls in, and only the
 // blocks up to what is asked for are ever measured.
 class RecordLayout {
@@ -83,9 +83,9 @@ private:
     void WalkOn(std::size_t line, Cursor cursor, const RunWalker& visit);
     std::size_t RunEnd(std::size_t from, std::size_t to) const;
     const std::vector<float>& RunEdges(std::size_t at, std::size_t length, double x);
+    std::vector<Block> Blocks(std::size_t from, std::size_t to) const; // [from, to) cut into blocks
     Line& LongLine(std::size_t line);
     void Measure(Block& block, std::size_t at, double x);
-    void Split(Line& line, std::size_t index, std::size_t at);
 
     const RecordText& text_;
     TextMeasure& measure_;
