@@ -1,0 +1,121 @@
+// Any text and any run of edits, undos and redos in the record box's text: its lines are
+// those a fresh scan of the same bytes finds, the caret steps there and back over whole
+// characters, and every position lies where a fresh layout puts it.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RecordLayout.h"
+#include "RecordText.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Widths of a fixed font: 8 for ASCII, 16 for any other shown character.
+class FixedMeasure : public TextMeasure {
+public:
+    void RightEdges(std::string_view text, std::vector<float>& edges) override
+    {
+        edges.clear();
+        float x = 0;
+        for (std::size_t i = 0; i < text.size(); i += CharacterLength(text, i))
+            edges.push_back(x += text[i] & 0x80 ? 16.0f : 8.0f);
+    }
+};
+
+// Reads the input from the front, a byte or a piece at a time; zeros once it is used up.
+struct Input {
+    std::string_view rest;
+    unsigned Byte()
+    {
+        if (rest.empty())
+            return 0;
+        const unsigned b = static_cast<unsigned char>(rest.front());
+        rest.remove_prefix(1);
+        return b;
+    }
+    std::string_view Piece(std::size_t length)
+    {
+        const std::string_view piece = rest.substr(0, length);
+        rest.remove_prefix(piece.size());
+        return piece;
+    }
+};
+
+void CheckText(const RecordText& text)
+{
+    RecordText fresh;
+    fresh.Assign(text.Bytes());
+    Check(fresh.LineCount() == text.LineCount());
+    for (std::size_t line = 0; line < text.LineCount(); ++line) {
+        Check(fresh.LineStart(line) == text.LineStart(line));
+        Check(text.LineEnd(line) >= text.LineStart(line));
+        Check(text.LineOf(text.LineStart(line)) == line);
+    }
+    for (std::size_t p = 0; p < text.Size(); p = text.NextCharacter(p)) {
+        Check(text.Boundary(p) == p);
+        Check(text.NextCharacter(p) > p);
+        Check(text.PreviousCharacter(text.NextCharacter(p)) == p);
+    }
+}
+
+double ReferenceX(const RecordText& text, std::size_t position, double tab)
+{
+    const std::string& bytes = text.Bytes();
+    double x = 0;
+    for (std::size_t p = text.LineStart(text.LineOf(position)); p < position; p += CharacterLength(bytes, p)) {
+        const unsigned char c = static_cast<unsigned char>(bytes[p]);
+        x = c == '\t' ? (std::floor(x / tab + 1e-6) + 1) * tab : x + (c >= 0x80 || c < 0x20 || c == 0x7F ? 16 : 8);
+    }
+    return x;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
+    RecordText text;
+    FixedMeasure measure;
+    RecordLayout layout(text, measure);
+    constexpr float kTab = 64;
+    layout.Reset(kTab);
+
+    // The text: a piece of the input, repeated to make long lines of it.
+    const std::string_view seed = input.Piece(input.Byte());
+    std::string initial;
+    for (unsigned times = input.Byte() % 16 + 1; times > 0; --times)
+        initial.append(seed);
+    text.Assign(initial);
+    layout.Changed({0, 0, 0, 0, true});
+
+    for (int edit = 0; edit < 32 && !input.rest.empty(); ++edit) {
+        const unsigned what = input.Byte();
+        const std::size_t at = text.Size() ? (input.Byte() << 8 | input.Byte()) % (text.Size() + 1) : 0;
+        std::size_t caret = 0;
+        if (what % 8 == 6 && text.CanUndo())
+            layout.Changed(text.Undo(caret));
+        else if (what % 8 == 7 && text.CanRedo())
+            layout.Changed(text.Redo(caret));
+        else {
+            const std::size_t to = std::min(text.Size(), at + input.Byte() % 16);
+            layout.Changed(text.Replace(at, to, input.Piece(input.Byte() % 8), what & 1));
+        }
+        CheckText(text);
+        const std::size_t probe = text.Boundary(at);
+        Check(layout.X(probe) == ReferenceX(text, probe, kTab));
+        Check(layout.X(text.Size()) == ReferenceX(text, text.Size(), kTab));
+        const std::size_t line = text.LineOf(probe);
+        const std::size_t hit = layout.PositionAt(line, layout.X(probe) + 1);
+        Check(hit >= text.LineStart(line) && hit <= text.LineEnd(line));
+    }
+    return 0;
+}
