@@ -2,6 +2,7 @@
 
 class wxFont;
 class wxGraphicsContext;
+class wxRect;
 class wxWindow;
 
 // Makes the record box look like the platform's own multi-line text box: its frame and
@@ -11,3 +12,7 @@ void UsePlatformLook(wxWindow& box);
 // Gives a context the font settings (antialiasing, hinting) that the system's font
 // configuration gives `font`'s face, as text in the platform's own controls has them.
 void UseSystemFontSettings(wxGraphicsContext& context, const wxFont& font);
+
+// Tells the input method where the caret is (in the box's client coordinates), so that
+// its candidate window opens beside the text being typed.
+void PlaceInputMethod(wxWindow& box, const wxRect& caret);

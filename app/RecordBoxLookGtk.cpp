@@ -83,3 +83,11 @@ void UseSystemFontSettings(wxGraphicsContext& context, const wxFont& font)
     if (auto* cairo = static_cast<cairo_t*>(context.GetNativeContext()))
         cairo_set_font_options(cairo, options.get());
 }
+
+void PlaceInputMethod(wxWindow& box, const wxRect& caret)
+{
+    if (box.m_imContext) {
+        const GdkRectangle area{caret.x, caret.y, caret.width, caret.height};
+        gtk_im_context_set_cursor_location(box.m_imContext, &area);
+    }
+}

@@ -10,3 +10,5 @@ void UsePlatformLook(wxWindow& box)
 }
 
 void UseSystemFontSettings(wxGraphicsContext&, const wxFont&) {}
+
+void PlaceInputMethod(wxWindow&, const wxRect&) {}

@@ -424,10 +424,13 @@ void RecordBox::OnPaint(wxPaintEvent&)
         }
     }
 
-    if (focused && caretShown_ && caretWidth_ > 0) {
+    if (focused) {
         const wxPoint at = PointFromPosition(caret_);
-        gc->SetBrush(wxBrush(colour_));
-        gc->DrawRectangle(at.x, at.y, caretWidth_, lineHeight_);
+        PlaceInputMethod(*this, wxRect(at.x, at.y, std::max(1, caretWidth_), lineHeight_));
+        if (caretShown_ && caretWidth_ > 0) {
+            gc->SetBrush(wxBrush(colour_));
+            gc->DrawRectangle(at.x, at.y, caretWidth_, lineHeight_);
+        }
     }
 }
 
