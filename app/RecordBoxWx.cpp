@@ -135,10 +135,7 @@ std::string RecordBox::GetSelectedBytes() const
 
 void RecordBox::SetBytes(const std::string& bytes)
 {
-    text_.Assign(bytes);
-    RecordText::Change everything;
-    everything.linesChanged = true;
-    layout_.Changed(everything);
+    layout_.Changed(text_.Assign(bytes));
     caret_ = anchor_ = 0;
     column_ = 0;
     topLine_ = 0;
@@ -150,13 +147,13 @@ void RecordBox::SetBytes(const std::string& bytes)
 
 void RecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed)
 {
-    Edited(text_.Replace(from, to, bytes, typed), from + bytes.size());
+    Edited(text_.Replace(from, to, bytes, typed));
 }
 
-void RecordBox::Edited(const RecordText::Change& change, std::size_t caret)
+void RecordBox::Edited(const RecordText::Change& change)
 {
     layout_.Changed(change);
-    caret_ = anchor_ = caret;
+    caret_ = anchor_ = change.at + change.inserted;
     column_ = layout_.X(caret_);
     if (change.linesChanged)
         UpdateScrollBars();
@@ -177,20 +174,14 @@ void RecordBox::DeleteSelection()
 
 void RecordBox::Undo()
 {
-    if (!text_.CanUndo())
-        return;
-    std::size_t caret = 0;
-    const RecordText::Change change = text_.Undo(caret);
-    Edited(change, caret);
+    if (text_.CanUndo())
+        Edited(text_.Undo());
 }
 
 void RecordBox::Redo()
 {
-    if (!text_.CanRedo())
-        return;
-    std::size_t caret = 0;
-    const RecordText::Change change = text_.Redo(caret);
-    Edited(change, caret);
+    if (text_.CanRedo())
+        Edited(text_.Redo());
 }
 
 void RecordBox::CopySelection()
@@ -215,12 +206,8 @@ void RecordBox::PasteClipboard()
 
 void RecordBox::SetSelection(std::size_t anchor, std::size_t caret)
 {
-    anchor_ = text_.Boundary(std::min(anchor, text_.Size()));
-    caret_ = text_.Boundary(std::min(caret, text_.Size()));
-    column_ = layout_.X(caret_);
-    SelectionChanged();
-    EnsureCaretVisible();
-    Refresh();
+    anchor_ = text_.Boundary(anchor);
+    MoveCaret(text_.Boundary(caret), true);
 }
 
 void RecordBox::MoveCaret(std::size_t position, bool extend, bool keepColumn)

@@ -58,7 +58,7 @@ private:
     class Measure;
 
     void Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed = false);
-    void Edited(const RecordText::Change& change, std::size_t caret);
+    void Edited(const RecordText::Change& change); // puts the caret after the new bytes
     void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
     void SelectionChanged();
     void EnsureCaretVisible();

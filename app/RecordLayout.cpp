@@ -9,6 +9,12 @@ constexpr std::size_t kLongestRun = 24; // bytes; records repeat runs this short
 constexpr std::size_t kBlock = 1024;    // bytes of a long line measured as one
 constexpr std::size_t kRememberedRuns = 1 << 16;
 
+// A run's width: its last character's right edge.
+double Width(const std::vector<float>& edges)
+{
+    return edges.empty() ? 0.0 : edges.back();
+}
+
 std::size_t CountCharacters(std::string_view bytes)
 {
     std::size_t count = 0;
@@ -83,7 +89,7 @@ const std::vector<float>& RecordLayout::RunEdges(std::size_t at, std::size_t len
     measure_.RightEdges(ShownText(bytes), edges);
     // One edge for each of the run's characters, whatever the measure made of them.
     const std::size_t characters = CountCharacters(bytes);
-    edges.resize(characters, edges.empty() ? 0.0f : edges.back());
+    edges.resize(characters, static_cast<float>(Width(edges)));
     return runs_.emplace(std::string(bytes), std::move(edges)).first->second;
 }
 
@@ -94,7 +100,7 @@ double RecordLayout::Walk(std::size_t from, std::size_t to, double x, const RunW
         const std::vector<float>& edges = RunEdges(p, end - p, x);
         if (!visit(p, end - p, x, edges))
             return x;
-        x += edges.empty() ? 0.0 : edges.back();
+        x += Width(edges);
         p = end;
     }
     return x;
@@ -248,7 +254,7 @@ std::size_t RecordLayout::PositionAt(std::size_t line, double x)
     std::size_t result = text_.LineEnd(line);
     const std::string& bytes = text_.Bytes();
     WalkOn(line, cursor, [&](std::size_t at, std::size_t length, double runX, const std::vector<float>& edges) {
-        if (x >= runX + (edges.empty() ? 0.0f : edges.back()))
+        if (x >= runX + Width(edges))
             return true;
         std::size_t p = at;
         for (std::size_t k = 0; k < edges.size(); ++k, p += CharacterLength(bytes, p)) {
@@ -284,7 +290,7 @@ void RecordLayout::VisitRuns(std::size_t line, double left, double right, const 
     WalkOn(line, cursor, [&](std::size_t at, std::size_t length, double x, const std::vector<float>& edges) {
         if (x >= right)
             return false;
-        if (x + (edges.empty() ? 0.0f : edges.back()) > left)
+        if (x + Width(edges) > left)
             visit(at, length, x, edges);
         return true;
     });

@@ -47,6 +47,21 @@ Kind KindAt(const std::string& bytes, std::size_t at)
     return Kind::Mark;
 }
 
+// Where the run of characters of `kind` that ends at (starts at) `position` starts (ends).
+std::size_t RunStart(const RecordText& text, std::size_t position, Kind kind)
+{
+    while (position > 0 && KindAt(text.Bytes(), text.PreviousCharacter(position)) == kind)
+        position = text.PreviousCharacter(position);
+    return position;
+}
+
+std::size_t RunEnd(const RecordText& text, std::size_t position, Kind kind)
+{
+    while (position < text.Size() && KindAt(text.Bytes(), position) == kind)
+        position = text.NextCharacter(position);
+    return position;
+}
+
 } // namespace
 
 std::vector<std::size_t> RecordText::ScanLineStarts(const std::string& bytes)
@@ -83,12 +98,14 @@ bool RecordText::StartsLine(std::size_t position) const
     return before == '\n' || (before == '\r' && (position == bytes_.size() || bytes_[position] != '\n'));
 }
 
-void RecordText::Assign(std::string bytes)
+RecordText::Change RecordText::Assign(std::string bytes)
 {
+    const Change everything{0, bytes_.size(), bytes.size(), 0, true};
     bytes_ = std::move(bytes);
     starts_ = ScanLineStarts(bytes_);
     undo_.clear();
     redo_.clear();
+    return everything;
 }
 
 std::size_t RecordText::LineOf(std::size_t position) const
@@ -146,28 +163,17 @@ std::size_t RecordText::NextWord(std::size_t position) const
     const Kind kind = KindAt(bytes_, position);
     if (kind == Kind::Break)
         return NextCharacter(position);
-    std::size_t p = position;
-    if (kind != Kind::Blank)
-        while (p < bytes_.size() && KindAt(bytes_, p) == kind)
-            p = NextCharacter(p);
-    while (p < bytes_.size() && KindAt(bytes_, p) == Kind::Blank)
-        ++p;
-    return p;
+    return RunEnd(*this, RunEnd(*this, position, kind), Kind::Blank);
 }
 
 std::size_t RecordText::PreviousWord(std::size_t position) const
 {
-    std::size_t p = std::min(position, bytes_.size());
-    while (p > 0 && KindAt(bytes_, p - 1) == Kind::Blank)
-        --p;
+    const std::size_t p = RunStart(*this, std::min(position, bytes_.size()), Kind::Blank);
     if (p == 0)
         return 0;
     if (KindAt(bytes_, p - 1) == Kind::Break)
         return p == position ? PreviousCharacter(p) : p;
-    const Kind kind = KindAt(bytes_, PreviousCharacter(p));
-    while (p > 0 && KindAt(bytes_, PreviousCharacter(p)) == kind)
-        p = PreviousCharacter(p);
-    return p;
+    return RunStart(*this, p, KindAt(bytes_, PreviousCharacter(p)));
 }
 
 std::size_t RecordText::WordStart(std::size_t position) const
@@ -176,10 +182,7 @@ std::size_t RecordText::WordStart(std::size_t position) const
     const bool atBreak = position >= bytes_.size() || KindAt(bytes_, position) == Kind::Break;
     if (atBreak && (position == 0 || KindAt(bytes_, PreviousCharacter(position)) == Kind::Break))
         return position;
-    const Kind kind = atBreak ? KindAt(bytes_, PreviousCharacter(position)) : KindAt(bytes_, position);
-    while (position > 0 && KindAt(bytes_, PreviousCharacter(position)) == kind)
-        position = PreviousCharacter(position);
-    return position;
+    return RunStart(*this, position, KindAt(bytes_, atBreak ? PreviousCharacter(position) : position));
 }
 
 std::size_t RecordText::WordEnd(std::size_t position) const
@@ -187,10 +190,7 @@ std::size_t RecordText::WordEnd(std::size_t position) const
     position = Boundary(position);
     if (position >= bytes_.size() || KindAt(bytes_, position) == Kind::Break)
         return position;
-    const Kind kind = KindAt(bytes_, position);
-    while (position < bytes_.size() && KindAt(bytes_, position) == kind)
-        position = NextCharacter(position);
-    return position;
+    return RunEnd(*this, position, KindAt(bytes_, position));
 }
 
 RecordText::Change RecordText::Apply(std::size_t from, std::size_t to, std::string_view with)
@@ -233,22 +233,20 @@ RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::st
     return Apply(from, to, with);
 }
 
-RecordText::Change RecordText::Undo(std::size_t& caret)
+RecordText::Change RecordText::Undo()
 {
     Step step = std::move(undo_.back());
     undo_.pop_back();
     const Change change = Apply(step.at, step.at + step.inserted.size(), step.removed);
-    caret = step.at + step.removed.size();
     redo_.push_back(std::move(step));
     return change;
 }
 
-RecordText::Change RecordText::Redo(std::size_t& caret)
+RecordText::Change RecordText::Redo()
 {
     Step step = std::move(redo_.back());
     redo_.pop_back();
     const Change change = Apply(step.at, step.at + step.removed.size(), step.inserted);
-    caret = step.at + step.inserted.size();
     step.typed = false; // what is typed next starts a step of its own
     undo_.push_back(std::move(step));
     return change;

@@ -15,13 +15,14 @@
 class RecordText {
 public:
     // What one replacement did: bytes [at, at + removed) became [at, at + inserted).
+    // The caret goes after the new bytes.
     struct Change {
         std::size_t at = 0, removed = 0, inserted = 0;
         std::size_t line = 0;        // the line that holds `at`
         bool linesChanged = false;   // line breaks came or went
     };
 
-    void Assign(std::string bytes); // forgets what could be undone
+    Change Assign(std::string bytes); // forgets what could be undone
     const std::string& Bytes() const { return bytes_; }
     std::size_t Size() const { return bytes_.size(); }
 
@@ -46,9 +47,9 @@ public:
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
-    // Undoes (redoes) the last step; `caret` is where the caret goes afterwards.
-    Change Undo(std::size_t& caret);
-    Change Redo(std::size_t& caret);
+    // Undoes (redoes) the last step.
+    Change Undo();
+    Change Redo();
 
 private:
     struct Step {

@@ -1,3 +1,4 @@
+#include "CodePage.h"
 #include "SystemText.h"
 
 #ifndef NOMINMAX
@@ -5,18 +6,29 @@
 #endif
 #include <windows.h>
 
+std::wstring WideFromCodePage(std::string_view bytes, unsigned codePage)
+{
+    if (bytes.empty())
+        return {};
+    const int length = static_cast<int>(bytes.size());
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0)), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string CodePageFromWide(std::wstring_view wide, unsigned codePage)
+{
+    if (wide.empty())
+        return {};
+    const int length = static_cast<int>(wide.size());
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr)),
+        '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    return bytes;
+}
+
 std::string SystemText(std::string_view utf8)
 {
-    if (utf8.empty())
-        return {};
-    const int length = static_cast<int>(utf8.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), static_cast<int>(wide.size()));
-    const int wideLength = static_cast<int>(wide.size());
-    std::string text(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, text.data(), static_cast<int>(text.size()), nullptr,
-                        nullptr);
-    return text;
+    return CodePageFromWide(WideFromCodePage(utf8, CP_UTF8), CP_ACP);
 }

@@ -94,17 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string initial;
     for (unsigned times = input.Byte() % 16 + 1; times > 0; --times)
         initial.append(seed);
-    text.Assign(initial);
-    layout.Changed({0, 0, 0, 0, true});
+    layout.Changed(text.Assign(initial));
 
     for (int edit = 0; edit < 32 && !input.rest.empty(); ++edit) {
         const unsigned what = input.Byte();
         const std::size_t at = text.Size() ? (input.Byte() << 8 | input.Byte()) % (text.Size() + 1) : 0;
-        std::size_t caret = 0;
         if (what % 8 == 6 && text.CanUndo())
-            layout.Changed(text.Undo(caret));
+            layout.Changed(text.Undo());
         else if (what % 8 == 7 && text.CanRedo())
-            layout.Changed(text.Redo(caret));
+            layout.Changed(text.Redo());
         else {
             const std::size_t to = std::min(text.Size(), at + input.Byte() % 16);
             layout.Changed(text.Replace(at, to, input.Piece(input.Byte() % 8), what & 1));

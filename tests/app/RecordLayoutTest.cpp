@@ -60,8 +60,7 @@ TEST(RecordLayout, PositionsAndPointsAgreeOnShortAndLongLines)
     RecordLayout layout(text, measure);
     layout.Reset(kTab);
     const std::string longLine = OneLineRecord(3 * RecordLayout::kLongLine) + "C[\xe6\x97\xa5\x95 \tx]";
-    text.Assign("(;B[pd]\t\xe6\x97\xa5)\r\n" + longLine + "\n");
-    layout.Changed({0, 0, 0, 0, true});
+    layout.Changed(text.Assign("(;B[pd]\t\xe6\x97\xa5)\r\n" + longLine + "\n"));
 
     for (std::size_t p = 0; p <= text.Size(); p = p == text.Size() ? p + 1 : text.NextCharacter(p)) {
         const std::size_t line = text.LineOf(p);
@@ -84,8 +83,7 @@ TEST(RecordLayout, EditsKeepLongLinesWhereAFreshLayoutPutsThem)
     RecordText text;
     RecordLayout layout(text, measure);
     layout.Reset(kTab);
-    text.Assign(OneLineRecord(20 * RecordLayout::kLongLine) + "\r\n;W[dd]");
-    layout.Changed({0, 0, 0, 0, true});
+    layout.Changed(text.Assign(OneLineRecord(20 * RecordLayout::kLongLine) + "\r\n;W[dd]"));
 
     const std::string pieces[] = {"x", "\t", "\xe6\x97\xa5", "\xe3", "\x81\x82", ";B[qq]", std::string(5000, 'y'), "\n"};
     std::mt19937 random(11);
@@ -109,8 +107,7 @@ TEST(RecordLayout, AnEditCanJoinBytesAcrossBlocks)
     RecordLayout layout(text, measure);
     layout.Reset(kTab);
     // The first block ends after 1024 bytes, with a lone E3; the next starts with a lone 81.
-    text.Assign(std::string(1023, 'a') + "\xe3\x81Z" + OneLineRecord(4 * RecordLayout::kLongLine));
-    layout.Changed({0, 0, 0, 0, true});
+    layout.Changed(text.Assign(std::string(1023, 'a') + "\xe3\x81Z" + OneLineRecord(4 * RecordLayout::kLongLine)));
     ASSERT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
     layout.Changed(text.Replace(1025, 1026, "\x82")); // E3 81 82 is one character
     EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
@@ -125,8 +122,7 @@ TEST(RecordLayout, LongLinesAreMeasuredOnlyWhereShownOrChanged)
     RecordText text;
     RecordLayout layout(text, measure);
     layout.Reset(kTab);
-    text.Assign(OneLineRecord(10 << 20));
-    layout.Changed({0, 0, 0, 0, true});
+    layout.Changed(text.Assign(OneLineRecord(10 << 20)));
 
     layout.VisitRuns(0, 0, 600, [](auto...) {});
     layout.X(0);

@@ -123,21 +123,19 @@ TEST(RecordText, TypingIsUndoneAsOneStepAndRedone)
     text.Replace(5, 5, "d", true);     // typed, but not straight after the last typing
     ASSERT_EQ(text.Bytes(), "<;B[pd)");
 
-    std::size_t caret = 0;
-    text.Undo(caret);
+    // Where the caret goes afterwards: after the bytes put back.
+    const auto caret = [](const RecordText::Change& change) { return change.at + change.inserted; };
+    EXPECT_EQ(caret(text.Undo()), 5u);
     EXPECT_EQ(text.Bytes(), "<;B[p)");
-    EXPECT_EQ(caret, 5u);
-    text.Undo(caret);
+    text.Undo();
     EXPECT_EQ(text.Bytes(), "(;B[p)");
-    text.Undo(caret);
+    EXPECT_EQ(caret(text.Undo()), 2u);
     EXPECT_EQ(text.Bytes(), "(;)");
-    EXPECT_EQ(caret, 2u);
     EXPECT_FALSE(text.CanUndo());
 
-    text.Redo(caret);
+    EXPECT_EQ(caret(text.Redo()), 5u);
     EXPECT_EQ(text.Bytes(), "(;B[p)");
-    EXPECT_EQ(caret, 5u);
-    text.Replace(caret, caret, "x"); // a new edit drops what could be redone
+    text.Replace(5, 5, "x"); // a new edit drops what could be redone
     EXPECT_FALSE(text.CanRedo());
 
     text.Assign("new");
