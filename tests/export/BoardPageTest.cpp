@@ -63,10 +63,12 @@ TEST(BoardPage, TheTitleIsEscapedUtf8)
     EXPECT_EQ(ComposeBoardPage("{{KELVANE_TITLE}}", "a&b<c>\"d'e f", "", "(;)", ViewerLanguage::English),
               "a&amp;b&lt;c&gt;&quot;d&#39;e f");
 #ifdef _WIN32
-    if (GetACP() == 932) // 碁 in Shift-JIS, a name typed on a Japanese system
+    if (GetACP() == 932) { // 碁 in Shift-JIS, a name typed on a Japanese system
         EXPECT_EQ(ComposeBoardPage("{{KELVANE_TITLE}}", "\x8C\xE9", "", "(;)", ViewerLanguage::English), "碁");
-    if (GetACP() == 1252)
+    }
+    if (GetACP() == 1252) {
         EXPECT_EQ(ComposeBoardPage("{{KELVANE_TITLE}}", "caf\xE9", "", "(;)", ViewerLanguage::English), "café");
+    }
 #else
     EXPECT_EQ(ComposeBoardPage("{{KELVANE_TITLE}}", "碁", "", "(;)", ViewerLanguage::English), "碁");
 #endif
