@@ -21,6 +21,9 @@ constexpr std::string_view kHelp = R"(
 Writes each game record as ./SGF/NAME.sgf, byte for byte, and a viewer page
 ./HTML/TavlioEng/NAME.htm (or ./HTML/TavlioJpn/NAME.htm for the Japanese viewer)
 in the current directory. The page folders must exist; ./SGF is made when missing.
+When the folder ./HTML/Board exists, each record also gets a board page,
+./HTML/Board/NAME.htm: one file that today's browsers show without anything else
+(make the folder once to turn this on, remove it to turn it off).
 
   FILE                  a record to export; none, or "-", reads standard input
   --name TEXT           the file name; NAME is the text before its first full stop,

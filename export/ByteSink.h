@@ -11,6 +11,13 @@ public:
     virtual void Write(std::string_view bytes) = 0;
 };
 
+// Collects the pieces into one string.
+class StringSink : public ByteSink {
+public:
+    void Write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
 // Collects small pieces into large writes, and passes large pieces straight on, so a
 // page of millions of short runs costs a few system calls. `WriteThrough` does the
 // platform's writing; once it fails, nothing more is written.

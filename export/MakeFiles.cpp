@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "BaseName.h"
+#include "BoardPage.h"
 #include "OutputPaths.h"
 #include "SafeReplace.h"
 #include "ViewerPage.h"
@@ -20,6 +21,13 @@ void EnsureRecordFolder()
         std::filesystem::create_directory(folder, ignored);
 }
 
+// The board page is the user's choice, made once for a site by making its folder.
+bool WantsBoardPage()
+{
+    std::error_code ignored;
+    return std::filesystem::is_directory(std::filesystem::path(BoardFolderPath()), ignored);
+}
+
 } // namespace
 
 MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
@@ -34,5 +42,11 @@ MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
     SafeReplaceFile(PageFilePath(baseName, request.Language), [&](ByteSink& out) {
         WriteViewerPage(out, baseName, request.ColourText, request.RecordText, request.Language);
     }, batch);
+    if (WantsBoardPage()) {
+        SafeReplaceFile(BoardPageFilePath(baseName), [&](ByteSink& out) {
+            WriteBoardPage(out, BoardPageTemplate(), baseName, request.ColourText, request.RecordText,
+                           request.Language);
+        }, batch);
+    }
     return MakeFilesResult::Written;
 }

@@ -16,7 +16,9 @@ struct ExportRequest {
 enum class MakeFilesResult { Skipped, Written };
 
 // Writes the record file ./SGF/NAME.sgf and the viewer page HTML/TavlioEng/NAME.htm
-// (or TavlioJpn), creating ./SGF when it is missing; the page folders must exist.
+// (or TavlioJpn), creating ./SGF when it is missing; the page folders must exist. When
+// the folder ./HTML/Board exists, the board page ./HTML/Board/NAME.htm follows (see
+// BoardPage.h); without it nothing else is written.
 // An empty record is skipped without touching anything. Throws FileCreateError or
 // StreamWriteError at the step that failed; a record file already written stays.
 //

@@ -34,3 +34,13 @@ std::string PageFilePath(std::string_view baseName, ViewerLanguage language)
 {
     return PageFolderPath(language) + kPathSeparator + std::string(baseName) + ".htm";
 }
+
+std::string BoardFolderPath()
+{
+    return Join({".", "HTML", "Board"});
+}
+
+std::string BoardPageFilePath(std::string_view baseName)
+{
+    return Join({".", "HTML", "Board", std::string(baseName) + ".htm"});
+}

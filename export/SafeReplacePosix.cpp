@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <tuple>
 #include <optional>
 #include <set>
 #include <utility>
@@ -72,11 +74,18 @@ void RemoveStaleTemporaries(const std::string& folder)
     struct stat folderStatus {};
     if (::stat(folder.c_str(), &folderStatus) != 0)
         return;
+    // A folder is known by its inode and its full name: a folder removed and made anew
+    // elsewhere may get the inode of one swept before.
+    char* fullName = ::realpath(folder.c_str(), nullptr);
+    if (!fullName)
+        return;
+    std::string name(fullName);
+    std::free(fullName);
     static std::mutex mutex;
-    static std::set<std::pair<dev_t, ino_t>> cleaned;
+    static std::set<std::tuple<dev_t, ino_t, std::string>> cleaned;
     {
         const std::lock_guard lock(mutex);
-        if (!cleaned.emplace(folderStatus.st_dev, folderStatus.st_ino).second)
+        if (!cleaned.emplace(folderStatus.st_dev, folderStatus.st_ino, std::move(name)).second)
             return;
     }
 

@@ -32,3 +32,8 @@ std::string SystemText(std::string_view utf8)
 {
     return CodePageFromWide(WideFromCodePage(utf8, CP_UTF8), CP_ACP);
 }
+
+std::string Utf8FromSystemText(std::string_view text)
+{
+    return CodePageFromWide(WideFromCodePage(text, CP_ACP), CP_UTF8);
+}

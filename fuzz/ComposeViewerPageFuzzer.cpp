@@ -1,11 +1,14 @@
 // Any base name, colour and record: the page parses back into its fourteen items, the
 // only quotes and angle brackets in it are the page's own, and un-escaping each inserted
-// value gives back exactly the input.
+// value gives back exactly the input. The board page made of the same inputs holds the
+// record's base64, which decodes to the record, a title with no markup, and a colour
+// only when it is one.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "BoardPage.h"
 #include "ViewerPage.h"
 
 namespace {
@@ -54,6 +57,45 @@ std::string Value(std::string_view& page, char end)
     return value;
 }
 
+std::string FromBase64(std::string_view text)
+{
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    Check(text.size() % 4 == 0);
+    std::string bytes;
+    unsigned bits = 0, count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '=') {
+            Check(i + 2 >= text.size());
+            continue;
+        }
+        const std::size_t value = alphabet.find(text[i]);
+        Check(value != std::string_view::npos);
+        bits = (bits << 6 | static_cast<unsigned>(value)) & 0xFFFFFF;
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += static_cast<char>(bits >> count & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+void CheckBoardPage(std::string_view baseName, std::string_view colour, std::string_view record,
+                    ViewerLanguage language)
+{
+    const std::string page =
+        ComposeBoardPage("{{KELVANE_TITLE}}<{{KELVANE_LANG}}<{{KELVANE_COLOUR}}<{{KELVANE_RECORD}}", baseName, colour,
+                         record, language);
+    // The title escapes '<', and the other three cannot hold one.
+    const std::size_t bar1 = page.find('<'), bar2 = page.find('<', bar1 + 1), bar3 = page.find('<', bar2 + 1);
+    Check(bar3 != std::string::npos);
+    const std::string_view title = std::string_view(page).substr(0, bar1);
+    Check(title.find_first_of(">\"'") == std::string_view::npos);
+    Check(page.substr(bar1 + 1, bar2 - bar1 - 1) == (language == ViewerLanguage::English ? "en" : "ja"));
+    Check(page.substr(bar2 + 1, bar3 - bar2 - 1) == (IsHexColour(colour) ? colour : ""));
+    Check(FromBase64(std::string_view(page).substr(bar3 + 1)) == record);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -99,5 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } sink;
     WriteViewerPage(sink, baseName, colour, record, language);
     Check(sink.Finish() && sink.written == composed);
+
+    CheckBoardPage(baseName, colour, record, language);
     return 0;
 }

@@ -1,0 +1,114 @@
+#include "BoardPage.h"
+
+#include <algorithm>
+#include <array>
+
+#include "SystemText.h"
+
+namespace {
+
+constexpr std::string_view kMarkerStart = "{{KELVANE_";
+constexpr std::string_view kMarkerEnd = "}}";
+
+constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Appends the base64 of `bytes` to `text`, with its padding.
+void AppendBase64(std::string& text, std::string_view bytes)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const unsigned group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        text += kBase64Alphabet[group >> 18 & 63];
+        text += kBase64Alphabet[group >> 12 & 63];
+        text += kBase64Alphabet[group >> 6 & 63];
+        text += kBase64Alphabet[group & 63];
+    }
+    if (const std::size_t left = bytes.size() - i; left > 0) {
+        const unsigned group = byte(i) << 16 | (left == 2 ? byte(i + 1) << 8 : 0u);
+        text += kBase64Alphabet[group >> 18 & 63];
+        text += kBase64Alphabet[group >> 12 & 63];
+        text += left == 2 ? kBase64Alphabet[group >> 6 & 63] : '=';
+        text += '=';
+    }
+}
+
+// The record in base64, in pieces of whole groups of three bytes.
+void WriteBase64(ByteSink& out, std::string_view bytes)
+{
+    constexpr std::size_t kPiece = 3 * 64 * 1024;
+    std::string text;
+    text.reserve(kPiece / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        text.clear();
+        AppendBase64(text, bytes.substr(at, kPiece));
+        out.Write(text);
+    }
+}
+
+std::string EscapedTitle(std::string_view baseName)
+{
+    std::string title;
+    for (char c : Utf8FromSystemText(baseName)) {
+        switch (c) {
+        case '&': title += "&amp;"; break;
+        case '<': title += "&lt;"; break;
+        case '>': title += "&gt;"; break;
+        case '"': title += "&quot;"; break;
+        case '\'': title += "&#39;"; break;
+        default: title += c;
+        }
+    }
+    return title;
+}
+
+} // namespace
+
+std::string Base64(std::string_view bytes)
+{
+    std::string text;
+    AppendBase64(text, bytes);
+    return text;
+}
+
+bool IsHexColour(std::string_view colour)
+{
+    return colour.size() == 6 && std::all_of(colour.begin(), colour.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+void WriteBoardPage(ByteSink& out, std::string_view pageTemplate, std::string_view baseName, std::string_view colour,
+                    std::string_view record, ViewerLanguage language)
+{
+    std::string_view rest = pageTemplate;
+    for (;;) {
+        const std::size_t start = rest.find(kMarkerStart);
+        const std::size_t end = start == std::string_view::npos ? start : rest.find(kMarkerEnd, start);
+        if (end == std::string_view::npos) {
+            out.Write(rest);
+            return;
+        }
+        out.Write(rest.substr(0, start));
+        const std::string_view name = rest.substr(start + kMarkerStart.size(), end - start - kMarkerStart.size());
+        if (name == "TITLE")
+            out.Write(EscapedTitle(baseName));
+        else if (name == "LANG")
+            out.Write(language == ViewerLanguage::Japanese ? "ja" : "en");
+        else if (name == "COLOUR")
+            out.Write(IsHexColour(colour) ? colour : std::string_view{});
+        else if (name == "RECORD")
+            WriteBase64(out, record);
+        else // not one of ours: left as it stands
+            out.Write(rest.substr(start, end + kMarkerEnd.size() - start));
+        rest.remove_prefix(end + kMarkerEnd.size());
+    }
+}
+
+std::string ComposeBoardPage(std::string_view pageTemplate, std::string_view baseName, std::string_view colour,
+                             std::string_view record, ViewerLanguage language)
+{
+    StringSink sink;
+    WriteBoardPage(sink, pageTemplate, baseName, colour, record, language);
+    return std::move(sink.text);
+}
