@@ -287,11 +287,11 @@ export class Viewer extends Component {
     return h('div', { class: 'kv-choices' },
       record.games.length > 1 && h('label', null,
         h('span', null, t.game),
-        h('select', { value: String(gameIndex), onChange: (e) => this.chooseGame(Number(e.currentTarget.value)) },
+        h('select', { class: 'kv-game', value: String(gameIndex), onChange: (e) => this.chooseGame(Number(e.currentTarget.value)) },
           record.games.map((root, i) => h('option', { value: String(i) }, t.gameOption(i + 1, gameTitle(root)))))),
       h('label', null,
         h('span', null, t.encoding),
-        h('select', { value: record.encoding, onChange: (e) => this.chooseEncoding(e.currentTarget.value) },
+        h('select', { class: 'kv-encoding-choice', value: record.encoding, onChange: (e) => this.chooseEncoding(e.currentTarget.value) },
           known.map(([value, label]) => h('option', { value }, label)))),
       h('p', { class: 'kv-encoding' }, t.encodingUsed(name, t.encodingHow[record.how])));
   }
