@@ -25,13 +25,14 @@ function read(bytes, decoded) {
 }
 
 // The size of a point in pixels that lets the board fit the window: beside the panel on
-// a wide screen, the full width on a narrow one.
+// a wide screen, the full width on a narrow one. (The window's inner size needs no layout,
+// which reading an element's size would force before the page is drawn.)
 function fitVertexSize(width, height) {
-  const vw = document.documentElement.clientWidth || window.innerWidth || 800;
+  const vw = window.innerWidth || 800;
   const vh = window.innerHeight || 600;
   const wide = vw >= 760;
   const room = wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
-  const side = Math.min(room[0] / (width + 2.4), room[1] / (height + 2.4));
+  const side = Math.min(room[0] / (width + 2.8), room[1] / (height + 2.8));
   return Math.max(6, Math.min(48, Math.floor(side)));
 }
 

@@ -88,14 +88,14 @@ async function shown(page) {
     const slider = document.querySelector('.kv-slider input');
     return {
       stones: [...document.querySelectorAll('.kv-board [role=img]')].map((e) => e.getAttribute('aria-label')).sort(),
-      points: document.querySelectorAll('.kv-board .shudan-vertex').length,
+      board: document.querySelector('.kv-board')?.getAttribute('aria-label') ?? null,
       status: text('.kv-status'),
       live: document.querySelector('.kv-status')?.getAttribute('aria-live') ?? null,
       captures: text('.kv-captures'),
       info: Object.fromEntries([...document.querySelectorAll('.kv-info dt')].map((dt) => [dt.textContent, dt.nextElementSibling.textContent])),
       comment: text('.kv-comment'),
       notices: [...document.querySelectorAll('.kv-notice')].map((e) => e.textContent),
-      labels: [...document.querySelectorAll('.kv-board .shudan-marker')].map((e) => e.textContent).filter(Boolean),
+      labels: [...document.querySelectorAll('.kv-board .kv-label')].map((e) => e.textContent),
       variations: [...document.querySelectorAll('.kv-variation')].map((b) => ({ text: b.textContent, pressed: b.getAttribute('aria-pressed') })),
       games: [...document.querySelectorAll('.kv-game option')].map((o) => o.textContent),
       encoding: document.querySelector('.kv-encoding-choice')?.value ?? null,
@@ -187,12 +187,12 @@ const hostile = [
     } },
   { name: 'huge-size', record: '(;SZ[99999];B[aa])',
     check: async (s) => {
-      assert.equal(s.points, 361);
+      assert.equal(s.board, 'Board, 19 by 19');
       assert.ok(s.notices.some((n) => n.includes('SZ[99999]')), s.notices.join('|'));
     } },
   { name: 'rectangular', record: '(;SZ[7:9];B[ag];W[fi])',
     check: async (s, page) => {
-      assert.equal(s.points, 63);
+      assert.equal(s.board, 'Board, 7 by 9');
       await page.keyboard.press('End');
       await settle(page);
       assert.deepEqual((await shown(page)).stones, ['A3 black', 'F1 white']);
@@ -365,7 +365,7 @@ for (const engine of chosen) {
         assert.match(s.encodingText, /chosen/);
         s = await choose('.kv-game', '1');
         assert.equal(s.info.Black, 'Second');
-        assert.equal(s.points, 81);
+        assert.equal(s.board, 'Board, 9 by 9');
         assert.deepEqual(problems, []);
       } finally {
         await page.close();
