@@ -16,8 +16,10 @@ export const texts = {
     encodingUsed: (name, how) => `Read as ${name}, ${how}.`,
     game: 'Game',
     gameOption: (n, title) => `Game ${n}${title ? ': ' + title : ''}`,
+    gameNumber: (n) => `Game (1 to ${n})`,
     variations: 'Variations',
     variationHint: 'Up and Down choose the next move, Right follows it.',
+    variationCount: (n) => `${n} variations; the list shows those around the chosen one.`,
     comment: 'Comment',
     info: 'Game information',
     infoNames: {
@@ -55,8 +57,10 @@ export const texts = {
     encodingUsed: (name, how) => `${name}で表示中(${how})。`,
     game: '対局',
     gameOption: (n, title) => `第${n}局${title ? ': ' + title : ''}`,
+    gameNumber: (n) => `対局(1〜${n})`,
     variations: '変化',
     variationHint: '↑↓で次の手を選び、→で進みます。',
+    variationCount: (n) => `変化は${n}通り。選んだ変化の前後を表示しています。`,
     comment: 'コメント',
     info: '対局情報',
     infoNames: {

@@ -13,6 +13,8 @@ const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', '
 const longestComment = 200000;
 const longestInfo = 2000;
 const longestRawText = 20000;
+const listedVariations = 52;
+const listedGames = 500;
 
 // A long text is shown up to a limit, followed by a note of how much was left out.
 function limited(value, limit, t) {
@@ -100,7 +102,8 @@ export class Viewer extends Component {
     if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return;
     const target = event.target;
     const tag = target?.tagName;
-    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type === 'range')) return;
+    // Fields that take these keys themselves keep them (the slider moves the board anyway).
+    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox')) return;
     const actions = {
       ArrowLeft: () => this.step(-1),
       ArrowRight: () => this.step(1),
@@ -245,17 +248,22 @@ export class Viewer extends Component {
           h('path', { d: path, fill: 'currentColor' })))));
   }
 
+  // The next moves to choose from; of very many, the ones around the chosen one.
   renderVariations(t, names, node, index) {
-    if (node.children.length < 2) return null;
+    const count = node.children.length;
+    if (count < 2) return null;
     const { game } = this.state;
     const chosen = game.chosen(index);
+    const from = Math.max(0, Math.min(count - listedVariations, chosen - listedVariations / 2));
+    const listed = node.children.slice(from, from + listedVariations);
     return h('section', { class: 'kv-variations', 'aria-label': t.variations },
       h('h2', null, t.variations),
-      h('p', { class: 'kv-hint' }, t.variationHint),
-      h('ul', null, node.children.map((child, i) => {
+      h('p', { class: 'kv-hint' }, count > listed.length ? `${t.variationCount(count)} ${t.variationHint}` : t.variationHint),
+      h('ul', null, listed.map((child, k) => {
+        const i = from + k;
         const move = moveOf(child, game.width, game.height);
         const where = !move ? '' : move.vertex ? `${t.colour(move.sign)} ${names.point(move.vertex, game.height)}` : `${t.colour(move.sign)} ${t.passWord}`;
-        return h('li', null, h('button', {
+        return h('li', { key: i }, h('button', {
           type: 'button', class: 'kv-variation', 'aria-pressed': i === chosen ? 'true' : 'false',
           onClick: () => this.pickVariation(i),
         }, `${variationLetter(i)}  ${where}`));
@@ -286,15 +294,34 @@ export class Viewer extends Component {
     const known = choices.some(([value]) => value === record.encoding) ? choices : [[record.encoding, record.encoding], ...choices];
     const name = known.find(([value]) => value === record.encoding)[1];
     return h('div', { class: 'kv-choices' },
-      record.games.length > 1 && h('label', null,
-        h('span', null, t.game),
-        h('select', { class: 'kv-game', value: String(gameIndex), onChange: (e) => this.chooseGame(Number(e.currentTarget.value)) },
-          record.games.map((root, i) => h('option', { value: String(i) }, t.gameOption(i + 1, gameTitle(root)))))),
+      record.games.length > 1 && this.renderGameChoice(t),
       h('label', null,
         h('span', null, t.encoding),
         h('select', { class: 'kv-encoding-choice', value: record.encoding, onChange: (e) => this.chooseEncoding(e.currentTarget.value) },
           known.map(([value, label]) => h('option', { value }, label)))),
       h('p', { class: 'kv-encoding' }, t.encodingUsed(name, t.encodingHow[record.how])));
+  }
+
+  // A list of the games, or for a collection too long to list, the game's number.
+  renderGameChoice(t) {
+    const { record, gameIndex } = this.state;
+    const count = record.games.length;
+    if (count > listedGames) {
+      return h('label', null,
+        h('span', null, t.gameNumber(count)),
+        h('input', {
+          class: 'kv-game', type: 'number', min: 1, max: count, step: 1, value: gameIndex + 1,
+          onChange: (e) => {
+            const n = Math.round(Number(e.currentTarget.value));
+            if (n >= 1 && n <= count) this.chooseGame(n - 1);
+            else e.currentTarget.value = String(this.state.gameIndex + 1);
+          },
+        }));
+    }
+    return h('label', null,
+      h('span', null, t.game),
+      h('select', { class: 'kv-game', value: String(gameIndex), onChange: (e) => this.chooseGame(Number(e.currentTarget.value)) },
+        record.games.map((root, i) => h('option', { value: String(i) }, t.gameOption(i + 1, gameTitle(root))))));
   }
 }
 

@@ -98,6 +98,8 @@ async function shown(page) {
       labels: [...document.querySelectorAll('.kv-board .kv-label')].map((e) => e.textContent),
       variations: [...document.querySelectorAll('.kv-variation')].map((b) => ({ text: b.textContent, pressed: b.getAttribute('aria-pressed') })),
       games: [...document.querySelectorAll('.kv-game option')].map((o) => o.textContent),
+      gameNumbers: document.querySelector('input.kv-game')?.max ?? null,
+      hint: text('.kv-hint'),
       encoding: document.querySelector('.kv-encoding-choice')?.value ?? null,
       encodingText: text('.kv-encoding'),
       index: slider ? Number(slider.value) : null,
@@ -204,6 +206,16 @@ const hostile = [
     } },
   { name: 'empty-tree', record: '()',
     check: async (s) => assert.ok(s.notices.some((n) => /no game record/.test(n)), s.notices.join('|')) },
+  { name: 'many-games', record: '(;B[aa])'.repeat(100000),
+    check: async (s) => {
+      assert.equal(s.gameNumbers, '100000');
+      assert.deepEqual(s.stones, ['A19 black']);
+    } },
+  { name: 'many-variations', record: `(;B[jj]${'(;W[aa])'.repeat(100000)})`,
+    check: async (s) => {
+      assert.equal(s.variations.length, 52);
+      assert.match(s.hint, /^100000 variations/);
+    } },
   { name: 'ten-megabytes', record: bigRecord(),
     check: async (s, page) => {
       await page.keyboard.press('ArrowRight');
@@ -309,6 +321,51 @@ for (const engine of chosen) {
         s = await press('Home');
         assert.equal(s.status, 'Start of the game');
         assert.deepEqual(s.stones, []);
+        assert.deepEqual(problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    test('the wheel steps, move numbers show, every control is labelled and the layout fits phone and desktop', async () => {
+      const { page, problems } = await open(browser, exportPage({ name: 'layout', record: Buffer.from('(;SZ[19];B[pd];W[dp];B[pq];W[dd])') }));
+      const resize = (width, height) => (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
+      try {
+        const wheel = async (deltaY) => {
+          await page.evaluate((d) => document.querySelector('.kv-board-area').dispatchEvent(new WheelEvent('wheel', { deltaY: d, bubbles: true, cancelable: true })), deltaY);
+          await settle(page);
+          return (await shown(page)).index;
+        };
+        assert.equal(await wheel(120), 1);
+        assert.equal(await wheel(120), 2);
+        assert.equal(await wheel(-120), 1);
+        await wheel(120);
+        await page.evaluate(() => document.querySelector('.kv-check input').click());
+        await settle(page);
+        assert.deepEqual((await shown(page)).labels.sort(), ['1', '2']);
+
+        const unlabelled = await page.evaluate(() => [...document.querySelectorAll('button, input, select')]
+          .filter((e) => !(e.getAttribute('aria-label') || e.closest('label')?.textContent.trim()))
+          .map((e) => e.outerHTML.slice(0, 80)));
+        assert.deepEqual(unlabelled, []);
+        await page.keyboard.press('Tab');
+        const focus = await page.evaluate(() => ({ tag: document.activeElement.tagName, outline: getComputedStyle(document.activeElement).outlineStyle }));
+        assert.equal(focus.tag, 'BUTTON');
+        assert.notEqual(focus.outline, 'none');
+
+        for (const [width, height, sideBySide] of [[360, 740, false], [1280, 800, true]]) {
+          await resize(width, height);
+          await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+          const layout = await page.evaluate(() => {
+            const board = document.querySelector('.kv-board').getBoundingClientRect();
+            const panel = document.querySelector('.kv-panel').getBoundingClientRect();
+            return { scrollWidth: document.documentElement.scrollWidth, board: [board.left, board.right, board.bottom], panel: [panel.left, panel.top] };
+          });
+          assert.ok(layout.scrollWidth <= width, `the page is ${layout.scrollWidth} px wide in a window of ${width}`);
+          assert.ok(layout.board[1] <= width && layout.board[0] >= 0, `the board lies at ${layout.board} in a window of ${width}`);
+          if (sideBySide) assert.ok(layout.panel[0] >= layout.board[1], 'the controls are beside the board');
+          else assert.ok(layout.panel[1] >= layout.board[2], 'the controls are below the board');
+        }
         assert.deepEqual(problems, []);
       } finally {
         await page.close();
