@@ -46,7 +46,7 @@ export class Viewer extends Component {
     this.state.showNumbers = false;
     this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height) : 24;
     this.wheel = 0;
-    this.touch = null;
+    this.swipe = null;
     this.onKey = this.onKey.bind(this);
     this.onResize = this.onResize.bind(this);
   }
@@ -129,17 +129,17 @@ export class Viewer extends Component {
     this.wheel = 0;
   }
 
-  onTouchStart(event) {
-    const t = event.changedTouches[0];
-    this.touch = t ? [t.clientX, t.clientY] : null;
+  // A swipe across the board (a touch or a pen; the page lets the browser scroll only
+  // vertically there) steps: to the left forward, to the right back.
+  onPointerDown(event) {
+    this.swipe = event.pointerType === 'mouse' ? null : [event.clientX, event.clientY];
   }
 
-  onTouchEnd(event) {
-    const t = event.changedTouches[0];
-    if (!this.touch || !t) return;
-    const dx = t.clientX - this.touch[0];
-    const dy = t.clientY - this.touch[1];
-    this.touch = null;
+  onPointerUp(event) {
+    if (!this.swipe || event.pointerType === 'mouse') return;
+    const dx = event.clientX - this.swipe[0];
+    const dy = event.clientY - this.swipe[1];
+    this.swipe = null;
     if (Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) this.step(dx < 0 ? 1 : -1);
   }
 
@@ -193,8 +193,8 @@ export class Viewer extends Component {
       h('div', {
         class: 'kv-board-area',
         onWheel: (e) => this.onWheel(e),
-        onTouchStart: (e) => this.onTouchStart(e),
-        onTouchEnd: (e) => this.onTouchEnd(e),
+        onPointerDown: (e) => this.onPointerDown(e),
+        onPointerUp: (e) => this.onPointerUp(e),
       },
         h(BoardView, {
           signMap: board.signMap,

@@ -327,7 +327,7 @@ for (const engine of chosen) {
       }
     });
 
-    test('the wheel steps, move numbers show, every control is labelled and the layout fits phone and desktop', async () => {
+    test('the wheel and swipes step, move numbers show, every control is labelled and the layout fits phone and desktop', async () => {
       const { page, problems } = await open(browser, exportPage({ name: 'layout', record: Buffer.from('(;SZ[19];B[pd];W[dp];B[pq];W[dd])') }));
       const resize = (width, height) => (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
       try {
@@ -340,6 +340,18 @@ for (const engine of chosen) {
         assert.equal(await wheel(120), 2);
         assert.equal(await wheel(-120), 1);
         await wheel(120);
+        const swipe = async (from, to) => {
+          await page.evaluate(([a, b]) => {
+            const area = document.querySelector('.kv-board-area');
+            const event = (type, x) => new PointerEvent(type, { pointerType: 'touch', clientX: x, clientY: 200, bubbles: true });
+            area.dispatchEvent(event('pointerdown', a));
+            area.dispatchEvent(event('pointerup', b));
+          }, [from, to]);
+          await settle(page);
+          return (await shown(page)).index;
+        };
+        assert.equal(await swipe(300, 200), 3);
+        assert.equal(await swipe(200, 300), 2);
         await page.evaluate(() => document.querySelector('.kv-check input').click());
         await settle(page);
         assert.deepEqual((await shown(page)).labels.sort(), ['1', '2']);
