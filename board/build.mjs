@@ -1,0 +1,127 @@
+// Builds the board page template, dist/board-page.html, and the licences of the packages
+// it bundles, dist/THIRD-PARTY-LICENSES.txt.
+//
+//   node build.mjs [OUTDIR]     (default: dist)
+//
+// The template is one HTML document holding the viewer's script and styles inline, with
+// four markers that kelvane fills in for each record: the title, the language, the page
+// colour and the record (as base64). Its content security policy allows only that script
+// and that style, by their SHA-256, and data: images. The same lockfile gives the same
+// bytes: esbuild runs with fixed options and nothing depends on the time or the machine.
+import { build } from 'esbuild';
+import { createHash } from 'node:crypto';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const outdir = resolve(process.argv[2] ?? join(here, 'dist'));
+
+const markers = ['{{KELVANE_TITLE}}', '{{KELVANE_LANG}}', '{{KELVANE_COLOUR}}', '{{KELVANE_RECORD}}'];
+
+function fail(message) {
+  console.error(`build: ${message}`);
+  process.exit(1);
+}
+
+// Shudan's stylesheet draws the board on a picture of wood; the page loads no pictures
+// but data: ones, so the board keeps the stylesheet's plain wood colour.
+const withoutBoardPicture = {
+  name: 'without-board-picture',
+  setup(b) {
+    b.onLoad({ filter: /shudan[\\/]css[\\/]goban\.css$/ }, (args) => {
+      const css = readFileSync(args.path, 'utf8');
+      const stripped = css.replace(/url\(['"]?\.\/board\.png['"]?\)\s*/, '');
+      if (stripped === css) fail('the board picture is no longer where Shudan\'s stylesheet had it');
+      return { contents: stripped, loader: 'css', resolveDir: dirname(args.path) };
+    });
+  },
+};
+
+const common = { bundle: true, minify: true, write: false, metafile: true, legalComments: 'none', charset: 'ascii', logLevel: 'warning', absWorkingDir: here };
+
+const script = await build({
+  ...common,
+  entryPoints: ['src/main.js'],
+  format: 'iife',
+  target: 'es2020',
+  platform: 'browser',
+});
+const style = await build({
+  ...common,
+  entryPoints: ['src/board.css'],
+  loader: { '.svg': 'dataurl' },
+  target: ['chrome100', 'firefox100', 'safari15'],
+  plugins: [withoutBoardPicture],
+});
+
+const js = script.outputFiles[0].text.trimEnd();
+const css = style.outputFiles[0].text.trimEnd();
+for (const [name, text, closing] of [['script', js, /<\/script|<!--/i], ['style', css, /<\/style|<!--/i]]) {
+  if (closing.test(text)) fail(`the ${name} holds text that would end its element early`);
+  if (text.includes('{{KELVANE_')) fail(`the ${name} holds a marker`);
+  if (name === 'style' && /url\((?!["']?(data:|#|%23))/.test(text)) fail('the style loads something that is not a data: URL');
+}
+
+// The packages the script and style bundle, from esbuild's list of inputs.
+const packages = new Map();
+for (const input of [...Object.keys(script.metafile.inputs), ...Object.keys(style.metafile.inputs)]) {
+  const m = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
+  if (!m || packages.has(m[1])) continue;
+  const folder = join(here, 'node_modules', m[1]);
+  const manifest = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+  const licence = ['LICENSE', 'LICENSE.md', 'LICENSE.txt', 'license'].map((f) => join(folder, f)).find((f) => {
+    try { readFileSync(f); return true; } catch { return false; }
+  });
+  if (!licence) fail(`${m[1]} has no licence file`);
+  const text = readFileSync(licence, 'utf8').replace(/\r\n?/g, '\n').trim();
+  const copyright = text.split('\n').find((line) => /^copyright/i.test(line.trim()))?.trim() ?? '';
+  packages.set(m[1], { name: m[1], version: manifest.version, licence: manifest.license, copyright, text });
+}
+const bundled = [...packages.values()].sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+
+const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('base64');
+const policy = `default-src 'none'; script-src 'sha256-${sha256(js)}'; style-src 'sha256-${sha256(css)}'; img-src data:`;
+
+const header = [
+  '<!-- Kelvane board page. Its script bundles these packages:',
+  ...bundled.map((p) => `     ${p.name} ${p.version} (${p.licence}; ${p.copyright})`),
+  '     Their licence texts are in THIRD-PARTY-LICENSES.txt, which comes with Kelvane. -->',
+].join('\n');
+
+const page = `<!DOCTYPE html>
+<html lang="{{KELVANE_LANG}}" data-colour="{{KELVANE_COLOUR}}">
+<head>
+<meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="${policy}">
+${header}
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta name="generator" content="Kelvane">
+<title>{{KELVANE_TITLE}}</title>
+<style>${css}</style>
+</head>
+<body>
+<div id="app"></div>
+<noscript><p>This page shows a game of Go with JavaScript, which is turned off.</p></noscript>
+<script type="application/octet-stream" id="kelvane-record">{{KELVANE_RECORD}}</script>
+<script>${js}</script>
+</body>
+</html>
+`;
+
+for (const marker of markers) {
+  const count = page.split(marker).length - 1;
+  if (count !== 1) fail(`${marker} occurs ${count} times in the page`);
+}
+if (page.split('{{KELVANE_').length - 1 !== markers.length) fail('the page holds an unknown marker');
+
+const licences = [
+  'The board page that Kelvane writes holds a script built from these packages.',
+  '',
+  ...bundled.flatMap((p) => ['='.repeat(72), `${p.name} ${p.version} (${p.licence})`, '='.repeat(72), '', p.text, '']),
+].join('\n');
+
+mkdirSync(outdir, { recursive: true });
+writeFileSync(join(outdir, 'board-page.html'), page);
+writeFileSync(join(outdir, 'THIRD-PARTY-LICENSES.txt'), licences);
+console.log(`build: board-page.html ${Buffer.byteLength(page)} bytes (script ${js.length}, style ${css.length}); ${bundled.map((p) => p.name).join(', ')}`);

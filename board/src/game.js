@@ -1,0 +1,143 @@
+// One game tree as the reader walks it: the line of nodes from the root along the chosen
+// variations, the board after each node, and the marks to draw on it.
+import GoBoard from '@sabaki/go-board';
+import { point, points, simpleText, size } from './sgf-values.js';
+
+export const largestSide = 52;
+const checkpointEvery = 32;
+
+// { width, height, bad }: bad is the SZ value when it cannot be shown (19 by 19 instead).
+export function boardSize(root) {
+  const value = root.props.SZ?.[0];
+  if (value === undefined) return { width: 19, height: 19, bad: null };
+  const s = size(value);
+  if (s && s.width >= 1 && s.height >= 1 && s.width <= largestSide && s.height <= largestSide) {
+    return { width: s.width, height: s.height, bad: null };
+  }
+  return { width: 19, height: 19, bad: value.length > 40 ? value.slice(0, 40) + '…' : value };
+}
+
+// The move a node plays: { sign, vertex } (vertex null for a pass), { sign, off } for a
+// point off the board, or null when the node plays none.
+export function moveOf(node, width, height) {
+  const sign = node.props.B ? 1 : node.props.W ? -1 : 0;
+  if (sign === 0) return null;
+  const value = (sign > 0 ? node.props.B : node.props.W)[0];
+  const v = point(value);
+  if (v === null || (v[0] === 19 && v[1] === 19 && width <= 19 && height <= 19)) return { sign, vertex: null };
+  if (v[0] >= width || v[1] >= height) return { sign, vertex: null, off: simpleText(value) };
+  return { sign, vertex: v };
+}
+
+function play(board, node, width, height) {
+  const { AB, AW, AE } = node.props;
+  if (AB || AW || AE) {
+    board = board.clone();
+    for (const v of points(AE ?? [], width, height)) board.set(v, 0);
+    for (const v of points(AB ?? [], width, height)) board.set(v, 1);
+    for (const v of points(AW ?? [], width, height)) board.set(v, -1);
+  }
+  const move = moveOf(node, width, height);
+  if (move?.vertex) board = board.makeMove(move.sign, move.vertex);
+  return board;
+}
+
+export class Game {
+  constructor(root) {
+    this.root = root;
+    const { width, height, bad } = boardSize(root);
+    Object.assign(this, { width, height, badSize: bad });
+    this.choices = new Map(); // node -> index of the child the line follows
+    this.line = [];
+    this.moveNumbers = []; // moves played up to and including each node of the line
+    this.boards = new Map(); // index in the line -> board after that node
+    this.extendLine(0, root);
+  }
+
+  // The line is kept up to `index` and continues from `node` along the chosen children.
+  extendLine(index, node) {
+    this.line.length = index;
+    this.moveNumbers.length = index;
+    for (const k of this.boards.keys()) if (k >= index) this.boards.delete(k);
+    let moves = index > 0 ? this.moveNumbers[index - 1] : 0;
+    while (node) {
+      if (node.props.B || node.props.W) moves++;
+      this.line.push(node);
+      this.moveNumbers.push(moves);
+      node = node.children[this.choices.get(node) ?? 0];
+    }
+  }
+
+  // Makes the line follow child `child` of the node at `index`.
+  choose(index, child) {
+    const node = this.line[index];
+    if (!node || child < 0 || child >= node.children.length) return;
+    this.choices.set(node, child);
+    this.extendLine(index + 1, node.children[child]);
+  }
+
+  chosen(index) {
+    return this.choices.get(this.line[index]) ?? 0;
+  }
+
+  boardAt(index) {
+    let start = index;
+    while (start >= 0 && !this.boards.has(start)) start--;
+    let board = start >= 0 ? this.boards.get(start) : GoBoard.fromDimensions(this.width, this.height);
+    for (let i = start + 1; i <= index; i++) {
+      board = play(board, this.line[i], this.width, this.height);
+      if (i % checkpointEvery === 0) this.boards.set(i, board);
+    }
+    this.boards.set(index, board);
+    return board;
+  }
+
+  // Which move number put each stone of the board at `index` there (0 where none did).
+  stoneNumbers(index, board) {
+    const numbers = board.signMap.map((row) => row.map(() => 0));
+    for (let i = 0; i <= index; i++) {
+      const move = moveOf(this.line[i], this.width, this.height);
+      if (move?.vertex) numbers[move.vertex[1]][move.vertex[0]] = this.moveNumbers[i];
+    }
+    return numbers;
+  }
+
+  // Shudan's markers for the position at `index`: the last move, move numbers (when
+  // asked), letters on the next moves of the variations, and the node's own markup.
+  markers(index, board, showNumbers) {
+    const { width, height } = this;
+    const map = board.signMap.map((row) => row.map(() => null));
+    const node = this.line[index];
+    const move = moveOf(node, width, height);
+    if (move?.vertex) map[move.vertex[1]][move.vertex[0]] = { type: 'point' };
+    if (showNumbers) {
+      const numbers = this.stoneNumbers(index, board);
+      for (let y = 0; y < height; y++) {
+        for (let x = 0; x < width; x++) {
+          if (numbers[y][x] && board.signMap[y][x]) map[y][x] = { type: 'label', label: String(numbers[y][x]) };
+        }
+      }
+    }
+    if (node.children.length > 1) {
+      node.children.forEach((child, i) => {
+        const next = moveOf(child, width, height);
+        if (next?.vertex) map[next.vertex[1]][next.vertex[0]] = { type: 'label', label: variationLetter(i) };
+      });
+    }
+    const shapes = { CR: 'circle', SQ: 'square', TR: 'triangle', MA: 'cross' };
+    for (const [name, type] of Object.entries(shapes)) {
+      for (const [x, y] of points(node.props[name] ?? [], width, height)) map[y][x] = { type };
+    }
+    for (const value of node.props.LB ?? []) {
+      const colon = value.indexOf(':');
+      const v = colon < 0 ? null : point(value.slice(0, colon));
+      if (v && v[0] < width && v[1] < height) map[v[1]][v[0]] = { type: 'label', label: simpleText(value.slice(colon + 1)).slice(0, 8) };
+    }
+    return map;
+  }
+}
+
+export function variationLetter(i) {
+  const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+  return i < 26 ? letters[i] : String(i + 1);
+}

@@ -1,0 +1,43 @@
+// The board page's script: reads what kelvane put into the page (the language, the page
+// colour and the record as base64) and starts the viewer. Whatever the record holds, the
+// page ends up showing the game or a message, never nothing.
+import { h, render, Component } from 'preact';
+import { bytesFromBase64 } from './record-bytes.js';
+import { texts } from './texts.js';
+import { Viewer } from './viewer.js';
+
+const root = document.documentElement;
+const lang = root.lang === 'ja' ? 'ja' : 'en';
+const colour = root.getAttribute('data-colour') ?? '';
+// Set through the CSS object model, which the page's content security policy allows.
+if (/^[0-9A-Fa-f]{6}$/.test(colour)) document.body.style.backgroundColor = '#' + colour;
+
+const app = document.getElementById('app');
+
+function fail(error) {
+  const t = texts[lang];
+  const message = document.createElement('p');
+  message.className = 'kv-notice';
+  message.setAttribute('role', 'alert');
+  message.textContent = `${t.failed} ${error && error.message ? error.message : String(error)}`;
+  app.replaceChildren(message);
+}
+
+// Shows a message in place of the viewer should drawing it ever fail.
+class Guard extends Component {
+  componentDidCatch(error) {
+    this.setState({ error });
+  }
+
+  render({ children }, { error }) {
+    if (!error) return children;
+    return h('p', { class: 'kv-notice', role: 'alert' }, `${texts[lang].failed} ${error.message ?? String(error)}`);
+  }
+}
+
+try {
+  const bytes = bytesFromBase64(document.getElementById('kelvane-record').textContent);
+  render(h(Guard, null, h(Viewer, { bytes, lang, title: document.title })), app);
+} catch (error) {
+  fail(error);
+}
