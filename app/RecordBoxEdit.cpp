@@ -63,8 +63,7 @@ void RecordBox::SetBytes(const std::string& bytes)
 
 void RecordBox::SetLook(const wxFont& font, const wxColour& colour)
 {
-    font_ = font;
-    SendMessageW(static_cast<HWND>(GetHWND()), WM_SETFONT, reinterpret_cast<WPARAM>(font_.GetHFONT()), TRUE);
+    SetFont(font); // kept by wx, which scales it when the window's scale changes
     SetForegroundColour(colour);
 }
 

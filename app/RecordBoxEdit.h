@@ -39,5 +39,4 @@ private:
     void Paste();
 
     CodePageText text_;
-    wxFont font_; // the control draws with its handle: it lives as long as the box
 };

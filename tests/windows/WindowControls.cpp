@@ -1,6 +1,6 @@
 // window-controls TITLE: what a screen reader or a test sees of the window named TITLE,
 // through the Windows API: one line for each control inside it,
-//   CLASS LEFT TOP WIDTH HEIGHT FOCUSED SEL_START SEL_END FONT_HEIGHT EXTENT_WIDTH EXTENT_HEIGHT TEXT
+//   CLASS LEFT TOP WIDTH HEIGHT FOCUSED SEL_START SEL_END FONT_HEIGHT EXTENT_WIDTH EXTENT_HEIGHT FACE TEXT
 // with the rectangle inside the window's client area, FOCUSED 1 for the control that
 // has the keyboard focus, the selection of an edit control (else -1 -1), the height of
 // the control's font in pixels and the extent of its text in that font (0 when it has
@@ -34,6 +34,14 @@ std::wstring TextOf(HWND control)
     return text;
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
 BOOL CALLBACK Describe(HWND control, LPARAM)
 {
     if (!IsWindowVisible(control))
@@ -55,27 +63,29 @@ BOOL CALLBACK Describe(HWND control, LPARAM)
     // Measured inside the program, with the control's own font (WindowControlsHook.cpp).
     long fontHeight = 0;
     SIZE extent{};
+    std::string face = "-";
     if (measured) {
         measured->valid = 0;
         SendMessageW(control, measureMessage, 0, 0);
         if (measured->valid) {
             fontHeight = measured->fontHeight;
+            face = Narrow(measured->face);
+            for (char& c : face)
+                if (c == ' ')
+                    c = '_';
             if (!multiLine) {
                 extent.cx = measured->width;
                 extent.cy = measured->height;
             }
         }
     }
-    std::printf("%s %ld %ld %ld %ld %d %ld %ld %ld %ld %ld ", className, r.left - origin.x, r.top - origin.y,
+    std::printf("%s %ld %ld %ld %ld %d %ld %ld %ld %ld %ld %s ", className, r.left - origin.x, r.top - origin.y,
                 r.right - r.left, r.bottom - r.top, control == focused ? 1 : 0, selStart, selEnd, fontHeight,
-                extent.cx, extent.cy);
+                extent.cx, extent.cy, face.c_str());
     if (multiLine) {
         std::printf("%zu\n", text.size());
     } else {
-        const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-        std::printf("%s\n", bytes.c_str());
+        std::printf("%s\n", Narrow(text).c_str());
     }
     return TRUE;
 }
