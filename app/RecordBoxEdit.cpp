@@ -9,7 +9,7 @@
 #endif
 #include <windows.h>
 
-#include <wx/msw/private.h>
+#include <wx/clipbrd.h>
 
 #include "Clipboard.h"
 
@@ -158,6 +158,9 @@ void RecordBox::CopySelection()
     std::string bytes;
     if (text_.Encode(selected, bytes)) {
         Clipboard::WriteText(bytes); // the record's own bytes, kept bytes included
+        // Rendered now, not on request: the box's own paste reads the clipboard on
+        // another thread while this one waits, and the text outlives the program.
+        wxTheClipboard->Flush();
         return;
     }
     // Characters the code page lacks: the control's own copy, as Unicode text.
