@@ -15,6 +15,7 @@ const longestInfo = 2000;
 const longestRawText = 20000;
 const listedVariations = 52;
 const listedGames = 500;
+const playAtOnce = 3000; // nodes played for a step before the page answers; more are played in slices
 
 // A long text is shown up to a limit, followed by a note of how much was left out.
 function limited(value, limit, t) {
@@ -46,12 +47,15 @@ export class Viewer extends Component {
     this.state.showNumbers = false;
     this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height) : 24;
     this.wheel = 0;
+    this.target = null; // where a jump that is being worked out goes
+    this.working = false;
     this.swipe = null;
     this.onKey = this.onKey.bind(this);
     this.onResize = this.onResize.bind(this);
   }
 
   stateFor(record, gameIndex) {
+    this.target = null;
     const root = record.games[gameIndex];
     return { record, gameIndex, game: root ? new Game(root) : null, index: 0, tick: 0 };
   }
@@ -75,19 +79,47 @@ export class Viewer extends Component {
     const { game } = this.state;
     if (!game) return;
     const to = Math.max(0, Math.min(game.line.length - 1, index));
+    if (game.distance(to) > playAtOnce) {
+      // A far jump in a long record is worked out a slice at a time, so that the page
+      // keeps answering; the board moves once the position is known.
+      this.target = to;
+      if (!this.working) this.work();
+      return;
+    }
+    this.target = null;
     if (to !== this.state.index) this.setState({ index: to });
   }
 
+  work() {
+    this.working = true;
+    this.setState({ busy: true });
+    const slice = () => {
+      const { game } = this.state;
+      const to = this.target;
+      if (to === null || !game) {
+        this.working = false;
+        this.setState({ busy: false });
+      } else if (game.advance(to, performance.now() + 25)) {
+        this.working = false;
+        this.target = null;
+        this.setState({ index: to, busy: false });
+      } else {
+        setTimeout(slice, 0);
+      }
+    };
+    setTimeout(slice, 0);
+  }
+
   step(delta) {
-    this.goTo(this.state.index + delta);
+    this.goTo((this.target ?? this.state.index) + delta);
   }
 
   // Up and Down choose among the next moves when the position has variations.
   chooseVariation(delta) {
     const { game, index } = this.state;
     const node = game?.line[index];
-    if (!node || node.children.length < 2) return;
-    const n = node.children.length;
+    if (!node || node.childCount < 2) return;
+    const n = node.childCount;
     game.choose(index, (game.chosen(index) + delta + n) % n);
     this.setState({ tick: this.state.tick + 1 });
   }
@@ -127,6 +159,8 @@ export class Viewer extends Component {
     if (Math.abs(this.wheel) < 40) return;
     this.step(this.wheel > 0 ? 1 : -1);
     this.wheel = 0;
+    this.target = null; // where a jump that is being worked out goes
+    this.working = false;
   }
 
   // A swipe across the board (a touch or a pen; the page lets the browser scroll only
@@ -204,7 +238,7 @@ export class Viewer extends Component {
           label: t.board(game.width, game.height),
         })),
       h('div', { class: 'kv-panel' },
-        h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, this.statusText(t, names, node, index)),
+        h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, this.state.busy ? t.working : this.statusText(t, names, node, index)),
         h('p', { class: 'kv-captures' }, t.captures(board.getCaptures(1), board.getCaptures(-1))),
         this.renderButtons(t, index, last),
         h('label', { class: 'kv-slider' },
@@ -250,7 +284,7 @@ export class Viewer extends Component {
 
   // The next moves to choose from; of very many, the ones around the chosen one.
   renderVariations(t, names, node, index) {
-    const count = node.children.length;
+    const count = node.childCount;
     if (count < 2) return null;
     const { game } = this.state;
     const chosen = game.chosen(index);
@@ -271,7 +305,7 @@ export class Viewer extends Component {
   }
 
   renderComment(t, node) {
-    const values = node.props.C;
+    const values = node.get('C');
     if (!values) return null;
     const value = limited(values.map(commentText).join('\n'), longestComment, t);
     return h('section', { class: 'kv-comment-box' },
@@ -281,8 +315,8 @@ export class Viewer extends Component {
 
   renderInfo(t) {
     const root = this.state.game.root;
-    const rows = infoOrder.filter((name) => root.props[name]).map((name) =>
-      [t.infoNames[name], limited(root.props[name].map(simpleText).join(', '), longestInfo, t)]);
+    const rows = infoOrder.filter((name) => root.has(name)).map((name) =>
+      [t.infoNames[name], limited(root.get(name).map(simpleText).join(', '), longestInfo, t)]);
     if (rows.length === 0) return null;
     return h('section', { class: 'kv-info' },
       h('h2', null, t.info),
@@ -326,8 +360,10 @@ export class Viewer extends Component {
 }
 
 function gameTitle(root) {
-  const p = root.props;
-  const pick = (name) => (p[name] ? simpleText(p[name][0]).slice(0, 40) : '');
+  const pick = (name) => {
+    const values = root.get(name);
+    return values ? simpleText(values[0]).slice(0, 40) : '';
+  };
   const players = [pick('PB'), pick('PW')].filter(Boolean).join(' – ');
   return players || pick('GN') || pick('EV') || pick('DT');
 }
