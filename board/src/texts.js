@@ -41,7 +41,7 @@ export const texts = {
     cutOff: 'The record ends early (it is cut off); it is shown as far as it goes.',
     badSize: (value) => `The board size SZ[${value}] cannot be shown (1 to 52 points a side); a 19 by 19 board is shown instead.`,
     failed: 'The record could not be shown:',
-    more: (n) => `… ${n} more characters are not shown.`,
+    more: (n) => `… ${n} more characters of the record are not shown here.`,
   },
   ja: {
     board: (w, h) => `碁盤 ${w}×${h}`,
@@ -83,6 +83,6 @@ export const texts = {
     cutOff: '棋譜が途中で切れています。読めたところまで表示します。',
     badSize: (value) => `碁盤の大きさ SZ[${value}] は表示できません(1辺1〜52路)。19路盤で表示します。`,
     failed: '棋譜を表示できませんでした:',
-    more: (n) => `…(残り${n}文字は表示していません)`,
+    more: (n) => `…(棋譜の残り${n}文字はここに表示していません)`,
   },
 };

@@ -10,16 +10,18 @@ import { simpleText, text as commentText } from './sgf-values.js';
 import { texts } from './texts.js';
 
 const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', 'RE', 'RU'];
-const longestComment = 200000;
+const longestComment = 100000;
 const longestInfo = 2000;
 const longestRawText = 20000;
 const listedVariations = 52;
 const listedGames = 500;
 const playAtOnce = 3000; // nodes played for a step before the page answers; more are played in slices
 
-// A long text is shown up to a limit, followed by a note of how much was left out.
-function limited(value, limit, t) {
-  return value.length <= limit ? value : value.slice(0, limit) + '\n' + t.more(value.length - limit);
+// A long text is shown up to a limit, followed by a note of how much was left out. The
+// limit applies to the record's text before its escapes are read, so that a hostile
+// value of megabytes costs no more than one of the limit's length.
+function limited(raw, limit, t, read = (text) => text) {
+  return raw.length <= limit ? read(raw) : read(raw.slice(0, limit)) + '\n' + t.more(raw.length - limit);
 }
 
 function read(bytes, decoded) {
@@ -307,7 +309,7 @@ export class Viewer extends Component {
   renderComment(t, node) {
     const values = node.get('C');
     if (!values) return null;
-    const value = limited(values.map(commentText).join('\n'), longestComment, t);
+    const value = limited(values.join('\n'), longestComment, t, commentText);
     return h('section', { class: 'kv-comment-box' },
       h('h2', null, t.comment),
       h('div', { class: 'kv-comment' }, value));
@@ -316,7 +318,7 @@ export class Viewer extends Component {
   renderInfo(t) {
     const root = this.state.game.root;
     const rows = infoOrder.filter((name) => root.has(name)).map((name) =>
-      [t.infoNames[name], limited(root.get(name).map(simpleText).join(', '), longestInfo, t)]);
+      [t.infoNames[name], limited(root.get(name).join(', '), longestInfo, t, simpleText)]);
     if (rows.length === 0) return null;
     return h('section', { class: 'kv-info' },
       h('h2', null, t.info),
@@ -362,7 +364,7 @@ export class Viewer extends Component {
 function gameTitle(root) {
   const pick = (name) => {
     const values = root.get(name);
-    return values ? simpleText(values[0]).slice(0, 40) : '';
+    return values ? simpleText(values[0].slice(0, 200)).slice(0, 40) : '';
   };
   const players = [pick('PB'), pick('PW')].filter(Boolean).join(' – ');
   return players || pick('GN') || pick('EV') || pick('DT');

@@ -202,8 +202,7 @@ const hostile = [
     check: async (s, page) => {
       assert.equal(s.last, 5000);
       await page.keyboard.press('End');
-      await settle(page);
-      assert.match((await shown(page)).status, /^Move 5000: White /);
+      assert.match((await waitForIndex(page, 5000)).status, /^Move 5000: White /);
     } },
   { name: 'huge-size', record: '(;SZ[99999];B[aa])',
     check: async (s) => {
