@@ -24,7 +24,7 @@ function limited(raw, limit, t, read = (text) => text) {
   return raw.length <= limit ? read(raw) : read(raw.slice(0, limit)) + '\n' + t.more(raw.length - limit);
 }
 
-function read(bytes, decoded) {
+function read(decoded) {
   const { games, cutOff } = readGameTrees(decoded.text);
   return { ...decoded, games, cutOff };
 }
@@ -45,7 +45,7 @@ export class Viewer extends Component {
   constructor(props) {
     super(props);
     const decoded = detect(props.bytes);
-    this.state = this.stateFor(read(props.bytes, decoded), 0);
+    this.state = this.stateFor(read(decoded), 0);
     this.state.showNumbers = false;
     this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height) : 24;
     this.wheel = 0;
@@ -59,6 +59,7 @@ export class Viewer extends Component {
   stateFor(record, gameIndex) {
     this.target = null;
     const root = record.games[gameIndex];
+    // tick counts the changes of the line the reader follows, which the game keeps itself.
     return { record, gameIndex, game: root ? new Game(root) : null, index: 0, tick: 0 };
   }
 
@@ -97,8 +98,9 @@ export class Viewer extends Component {
     this.setState({ busy: true });
     const slice = () => {
       const { game } = this.state;
-      const to = this.target;
-      if (to === null || !game) {
+      // The line may have changed meanwhile (another variation chosen): it ends sooner.
+      const to = this.target === null || !game ? null : Math.min(this.target, game.line.length - 1);
+      if (to === null) {
         this.working = false;
         this.setState({ busy: false });
       } else if (game.advance(to, performance.now() + 25)) {
@@ -161,8 +163,6 @@ export class Viewer extends Component {
     if (Math.abs(this.wheel) < 40) return;
     this.step(this.wheel > 0 ? 1 : -1);
     this.wheel = 0;
-    this.target = null; // where a jump that is being worked out goes
-    this.working = false;
   }
 
   // A swipe across the board (a touch or a pen; the page lets the browser scroll only
@@ -181,7 +181,7 @@ export class Viewer extends Component {
 
   chooseEncoding(encoding) {
     const decoded = { encoding, how: 'chosen', text: decode(this.props.bytes, encoding) };
-    const record = read(this.props.bytes, decoded);
+    const record = read(decoded);
     const gameIndex = Math.min(this.state.gameIndex, Math.max(0, record.games.length - 1));
     const index = this.state.index;
     const next = this.stateFor(record, gameIndex);
@@ -199,11 +199,9 @@ export class Viewer extends Component {
   render(props, state) {
     const lang = props.lang;
     const t = texts[lang];
-    const names = naming[lang];
-    const { record, game } = state;
     return h('div', { class: 'kv-page' },
       h('h1', { class: 'kv-title' }, props.title),
-      game ? this.renderGame(t, names) : this.renderNoGame(t),
+      state.game ? this.renderGame(t, naming[lang]) : this.renderNoGame(t),
       this.renderChoices(t));
   }
 
