@@ -165,7 +165,7 @@ export class Game {
     for (const value of node.get('LB') ?? []) {
       const colon = value.indexOf(':');
       const v = colon < 0 ? null : point(value.slice(0, colon));
-      if (v && v[0] < width && v[1] < height) map[v[1]][v[0]] = { type: 'label', label: simpleText(value.slice(colon + 1)).slice(0, 8) };
+      if (v && v[0] < width && v[1] < height) map[v[1]][v[0]] = { type: 'label', label: simpleText(value.slice(colon + 1, colon + 65)).slice(0, 8) };
     }
     return map;
   }
