@@ -67,7 +67,9 @@ export class Game {
       if (node.has('B') || node.has('W')) moves++;
       this.line.push(node);
       this.moveNumbers.push(moves);
-      node = node.child(this.choices.get(node) ?? 0) ?? null;
+      // Only a node with variations can have a choice (asking the map about every node
+      // of a line of a million would cost a hash for each).
+      node = node.more === null ? node.first : node.child(this.choices.get(node) ?? 0);
     }
   }
 
@@ -80,7 +82,8 @@ export class Game {
   }
 
   chosen(index) {
-    return this.choices.get(this.line[index]) ?? 0;
+    const node = this.line[index];
+    return node.more === null ? 0 : this.choices.get(node) ?? 0;
   }
 
   // The nearest index at or before `index` whose board is known (-1: the empty board).
