@@ -6,7 +6,9 @@
 //      ratio of the medians; goal: at most 2);
 //   2. one step forward: the key, the viewer's work and the layout after it (median; goal:
 //      one frame, 16 ms), against replacing the stones of the static page's SVG board;
-//   3. a 10 MB record: the board drawn, against a static page of the same size, and a step.
+//   3. a 10 MB record of a game with long comments: the board drawn, against a static page
+//      of the same size, and a step; and 10 MB of nothing but moves (1.7 million): the board
+//      drawn, and the time a jump to the end takes (worked out in slices, the page answering).
 //
 //   node board/bench.mjs [RUNS]       (default 15 runs of each page)
 //
@@ -165,6 +167,25 @@ try {
   const bigSteps = median(await stepTimes(browser, bigUrl, 20));
   console.log(`${(big.length / 1e6).toFixed(1)} MB record, page of ${(bigSize / 1e6).toFixed(1)} MB: board drawn after ${bigOpening.board.toFixed(0)} ms, ` +
     `static page of the same size ${bigOpening.plain.toFixed(0)} ms: ratio ${(bigOpening.board / bigOpening.plain).toFixed(2)}; one step ${bigSteps.toFixed(2)} ms`);
+
+  const letters = 'abcdefghijklmnopqrs';
+  const moves = [];
+  for (let i = 0; moves.length * 6 < 10e6; i++) moves.push(`;${i % 2 ? 'W' : 'B'}[${letters[(i * 7) % 19]}${letters[(i * 13 + Math.floor(i / 19)) % 19]}]`);
+  const [movesUrl, movesStatic] = write('moves', Buffer.from(`(;SZ[19]${moves.join('')})`));
+  const movesOpening = await compareOpening(browser, movesUrl, movesStatic, 3);
+  const page = await browser.newPage();
+  await page.goto(movesUrl);
+  const started = Date.now();
+  await page.keyboard.press('End');
+  await page.waitForFunction(() => {
+    const slider = document.querySelector('.kv-slider input');
+    return slider.value === slider.max;
+  }, null, { timeout: 0, polling: 200 });
+  const toEnd = Date.now() - started;
+  await page.close();
+  console.log(`10 MB of moves (${moves.length} moves): board drawn after ${movesOpening.board.toFixed(0)} ms, static page of the same size ` +
+    `${movesOpening.plain.toFixed(0)} ms: ratio ${(movesOpening.board / movesOpening.plain).toFixed(2)}; the jump to the end took ${(toEnd / 1000).toFixed(1)} s ` +
+    `(${((toEnd * 1000) / moves.length).toFixed(1)} µs a move)`);
 } finally {
   await browser.close();
   rmSync(site, { recursive: true, force: true });

@@ -24,20 +24,6 @@ function fail(message) {
   process.exit(1);
 }
 
-// Shudan's stylesheet draws the board on a picture of wood; the page loads no pictures
-// but data: ones, so the board keeps the stylesheet's plain wood colour.
-const withoutBoardPicture = {
-  name: 'without-board-picture',
-  setup(b) {
-    b.onLoad({ filter: /shudan[\\/]css[\\/]goban\.css$/ }, (args) => {
-      const css = readFileSync(args.path, 'utf8');
-      const stripped = css.replace(/url\(['"]?\.\/board\.png['"]?\)\s*/, '');
-      if (stripped === css) fail('the board picture is no longer where Shudan\'s stylesheet had it');
-      return { contents: stripped, loader: 'css', resolveDir: dirname(args.path) };
-    });
-  },
-};
-
 const common = { bundle: true, minify: true, write: false, metafile: true, legalComments: 'none', charset: 'ascii', logLevel: 'warning', absWorkingDir: here };
 
 const script = await build({
@@ -50,9 +36,7 @@ const script = await build({
 const style = await build({
   ...common,
   entryPoints: ['src/board.css'],
-  loader: { '.svg': 'dataurl' },
   target: ['chrome100', 'firefox100', 'safari15'],
-  plugins: [withoutBoardPicture],
 });
 
 const js = script.outputFiles[0].text.trimEnd();
@@ -60,7 +44,8 @@ const css = style.outputFiles[0].text.trimEnd();
 for (const [name, text, closing] of [['script', js, /<\/script|<!--/i], ['style', css, /<\/style|<!--/i]]) {
   if (closing.test(text)) fail(`the ${name} holds text that would end its element early`);
   if (text.includes('{{KELVANE_')) fail(`the ${name} holds a marker`);
-  if (name === 'style' && /url\((?!["']?(data:|#|%23))/.test(text)) fail('the style loads something that is not a data: URL');
+  // The page loads nothing: no fonts, pictures or other stylesheets.
+  if (name === 'style' && /url\(|@import|@font-face/i.test(text)) fail('the style refers to something outside the page');
 }
 
 // The packages the script and style bundle, from esbuild's list of inputs.

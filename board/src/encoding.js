@@ -1,14 +1,15 @@
 // Which text encoding a record is in, and its text.
 //
 // The order of evidence: a byte-order mark; then the record's own CA[] property (under any
-// of the names programs write for it); then valid UTF-8; then valid Shift_JIS (unless it
-// reads as little but half-width katakana, the sign of Chinese or Korean bytes); then
-// GB18030, Big5 and EUC-KR when valid; windows-1252 last, which accepts any bytes.
+// of the names programs write for it); then valid UTF-8; then Latin-1 text (windows-1252)
+// when its bytes cannot be double-byte text; then valid Shift_JIS (unless it reads as
+// little but half-width katakana, the sign of Chinese or Korean bytes); then GB18030, Big5
+// and EUC-KR when valid; windows-1252 last, which accepts any bytes.
 
 // Names seen in CA[] that browsers do not know, mapped to the encodings they mean.
 const aliases = {
   cp932: 'shift_jis', 'ms-932': 'shift_jis', 'shift-jis': 'shift_jis', mskanji: 'shift_jis',
-  cp949: 'euc-kr', uhc: 'euc-kr', 'euc-cn': 'gbk', eucgb2312: 'gbk', 'euc_cn': 'gbk', gb18030_2000: 'gb18030',
+  cp936: 'gbk', ms936: 'gbk', 'windows-936': 'gbk', cp949: 'euc-kr', uhc: 'euc-kr', 'euc-cn': 'gbk', eucgb2312: 'gbk', 'euc_cn': 'gbk', gb18030_2000: 'gb18030',
   cp950: 'big5', 'big-5': 'big5', eucjp: 'euc-jp', 'euc_jp': 'euc-jp', euckr: 'euc-kr', 'euc_kr': 'euc-kr',
   utf16: 'utf-16le', 'utf-16': 'utf-16le', utf16le: 'utf-16le', utf16be: 'utf-16be', latin1: 'windows-1252',
   'latin-1': 'windows-1252', iso88591: 'windows-1252', 'iso_8859_1': 'windows-1252', cp1252: 'windows-1252',
@@ -93,6 +94,26 @@ function plausibleJapanese(text) {
   return halfWidthKana <= wide;
 }
 
+// Latin-1 text (é, ü...) has its letters one at a time among ASCII ones; the double-byte
+// encodings of Japanese, Chinese and Korean text put two bytes over 0x7F side by side
+// (kana, and most kanji), or use 0x81-0x9F as lead bytes, where windows-1252 has only
+// little punctuation: quotes, dashes, the ellipsis and the euro sign.
+function singleByte(bytes) {
+  let high = false;
+  let previousHigh = false;
+  for (let i = 0; i < bytes.length; i++) {
+    const b = bytes[i];
+    if (b < 0x80) {
+      previousHigh = false;
+      continue;
+    }
+    if (previousHigh) return false;
+    if (b >= 0x81 && b <= 0x9f && !(b >= 0x91 && b <= 0x97) && b !== 0x85) return false;
+    high = previousHigh = true;
+  }
+  return high;
+}
+
 // { encoding, how, text }: how is 'bom', 'declared', or 'guessed'.
 export function detect(bytes) {
   const bom = byteOrderMark(bytes);
@@ -104,6 +125,7 @@ export function detect(bytes) {
 
   const utf8 = tryDecode(bytes, 'utf-8');
   if (utf8 !== null) return { encoding: 'utf-8', how: 'guessed', text: utf8 };
+  if (singleByte(bytes)) return { encoding: 'windows-1252', how: 'guessed', text: decode(bytes, 'windows-1252') };
   const japanese = tryDecode(bytes, 'shift_jis');
   if (japanese !== null && plausibleJapanese(japanese)) return { encoding: 'shift_jis', how: 'guessed', text: japanese };
   for (const encoding of ['gb18030', 'big5', 'euc-kr']) {

@@ -4,11 +4,12 @@ import GoBoard from '@sabaki/go-board';
 import { point, points, simpleText, size } from './sgf-values.js';
 
 export const largestSide = 52;
-const checkpointEvery = 32;
+const checkpointEvery = 128;
+const numbersLookBack = 20000;
 
 // { width, height, bad }: bad is the SZ value when it cannot be shown (19 by 19 instead).
 export function boardSize(root) {
-  const value = root.props.SZ?.[0];
+  const value = root.get('SZ')?.[0];
   if (value === undefined) return { width: 19, height: 19, bad: null };
   const s = size(value);
   if (s && s.width >= 1 && s.height >= 1 && s.width <= largestSide && s.height <= largestSide) {
@@ -20,9 +21,9 @@ export function boardSize(root) {
 // The move a node plays: { sign, vertex } (vertex null for a pass), { sign, off } for a
 // point off the board, or null when the node plays none.
 export function moveOf(node, width, height) {
-  const sign = node.props.B ? 1 : node.props.W ? -1 : 0;
+  const sign = node.has('B') ? 1 : node.has('W') ? -1 : 0;
   if (sign === 0) return null;
-  const value = (sign > 0 ? node.props.B : node.props.W)[0];
+  const value = node.get(sign > 0 ? 'B' : 'W')[0];
   const v = point(value);
   if (v === null || (v[0] === 19 && v[1] === 19 && width <= 19 && height <= 19)) return { sign, vertex: null };
   if (v[0] >= width || v[1] >= height) return { sign, vertex: null, off: simpleText(value) };
@@ -30,7 +31,9 @@ export function moveOf(node, width, height) {
 }
 
 function play(board, node, width, height) {
-  const { AB, AW, AE } = node.props;
+  const AB = node.get('AB');
+  const AW = node.get('AW');
+  const AE = node.get('AE');
   if (AB || AW || AE) {
     board = board.clone();
     for (const v of points(AE ?? [], width, height)) board.set(v, 0);
@@ -61,48 +64,82 @@ export class Game {
     for (const k of this.boards.keys()) if (k >= index) this.boards.delete(k);
     let moves = index > 0 ? this.moveNumbers[index - 1] : 0;
     while (node) {
-      if (node.props.B || node.props.W) moves++;
+      if (node.has('B') || node.has('W')) moves++;
       this.line.push(node);
       this.moveNumbers.push(moves);
-      node = node.children[this.choices.get(node) ?? 0];
+      // Only a node with variations can have a choice (asking the map about every node
+      // of a line of a million would cost a hash for each).
+      node = node.more === null ? node.first : node.child(this.choices.get(node) ?? 0);
     }
   }
 
   // Makes the line follow child `child` of the node at `index`.
   choose(index, child) {
     const node = this.line[index];
-    if (!node || child < 0 || child >= node.children.length) return;
+    if (!node || child < 0 || child >= node.childCount) return;
     this.choices.set(node, child);
-    this.extendLine(index + 1, node.children[child]);
+    this.extendLine(index + 1, node.child(child));
   }
 
   chosen(index) {
-    return this.choices.get(this.line[index]) ?? 0;
+    const node = this.line[index];
+    return node.more === null ? 0 : this.choices.get(node) ?? 0;
   }
 
-  boardAt(index) {
-    let start = index;
-    while (start >= 0 && !this.boards.has(start)) start--;
+  // The nearest index at or before `index` whose board is known (-1: the empty board).
+  // Boards are kept at every checkpoint and wherever the reader has been.
+  known(index) {
+    if (this.boards.has(index)) return index;
+    for (let k = index - (index % checkpointEvery); k > 0; k -= checkpointEvery) if (this.boards.has(k)) return k;
+    return -1;
+  }
+
+  // How many nodes must be played to know the board at `index`.
+  distance(index) {
+    return index - this.known(index);
+  }
+
+  // Plays toward `index` until it is reached or the clock passes `deadline` (in
+  // performance.now() time); true when the board at `index` is known.
+  advance(index, deadline) {
+    let start = this.known(index);
     let board = start >= 0 ? this.boards.get(start) : GoBoard.fromDimensions(this.width, this.height);
     for (let i = start + 1; i <= index; i++) {
       board = play(board, this.line[i], this.width, this.height);
       if (i % checkpointEvery === 0) this.boards.set(i, board);
+      if (i % 256 === 0 && performance.now() > deadline && i < index) return false;
     }
     this.boards.set(index, board);
-    return board;
+    return true;
   }
 
-  // Which move number put each stone of the board at `index` there (0 where none did).
+  boardAt(index) {
+    this.advance(index, Infinity);
+    return this.boards.get(index);
+  }
+
+  // Which move number put each stone of the board at `index` there (0 where none did),
+  // looking back from `index` until every stone is accounted for. Setup stones have no
+  // number; the look back stops after `numbersLookBack` nodes, so that a record of a
+  // million moves still answers at once.
   stoneNumbers(index, board) {
     const numbers = board.signMap.map((row) => row.map(() => 0));
-    for (let i = 0; i <= index; i++) {
+    let left = 0;
+    for (const row of board.signMap) for (const sign of row) if (sign) left++;
+    for (let i = index; i >= 0 && left > 0 && i > index - numbersLookBack; i--) {
       const move = moveOf(this.line[i], this.width, this.height);
-      if (move?.vertex) numbers[move.vertex[1]][move.vertex[0]] = this.moveNumbers[i];
+      if (!move?.vertex) continue;
+      const [x, y] = move.vertex;
+      if (numbers[y][x] !== 0 || board.signMap[y][x] === 0) continue;
+      // The last move on a point put its stone there, unless setup changed its colour since.
+      numbers[y][x] = board.signMap[y][x] === move.sign ? this.moveNumbers[i] : -1;
+      left--;
     }
+    for (const row of numbers) for (let x = 0; x < row.length; x++) if (row[x] < 0) row[x] = 0;
     return numbers;
   }
 
-  // Shudan's markers for the position at `index`: the last move, move numbers (when
+  // The marks for the position at `index`: the last move, move numbers (when
   // asked), letters on the next moves of the variations, and the node's own markup.
   markers(index, board, showNumbers) {
     const { width, height } = this;
@@ -114,11 +151,11 @@ export class Game {
       const numbers = this.stoneNumbers(index, board);
       for (let y = 0; y < height; y++) {
         for (let x = 0; x < width; x++) {
-          if (numbers[y][x] && board.signMap[y][x]) map[y][x] = { type: 'label', label: String(numbers[y][x]) };
+          if (numbers[y][x]) map[y][x] = { type: 'label', label: String(numbers[y][x]) };
         }
       }
     }
-    if (node.children.length > 1) {
+    if (node.childCount > 1) {
       node.children.forEach((child, i) => {
         const next = moveOf(child, width, height);
         if (next?.vertex) map[next.vertex[1]][next.vertex[0]] = { type: 'label', label: variationLetter(i) };
@@ -126,12 +163,12 @@ export class Game {
     }
     const shapes = { CR: 'circle', SQ: 'square', TR: 'triangle', MA: 'cross' };
     for (const [name, type] of Object.entries(shapes)) {
-      for (const [x, y] of points(node.props[name] ?? [], width, height)) map[y][x] = { type };
+      for (const [x, y] of points(node.get(name) ?? [], width, height)) map[y][x] = { type };
     }
-    for (const value of node.props.LB ?? []) {
+    for (const value of node.get('LB') ?? []) {
       const colon = value.indexOf(':');
       const v = colon < 0 ? null : point(value.slice(0, colon));
-      if (v && v[0] < width && v[1] < height) map[v[1]][v[0]] = { type: 'label', label: simpleText(value.slice(colon + 1)).slice(0, 8) };
+      if (v && v[0] < width && v[1] < height) map[v[1]][v[0]] = { type: 'label', label: simpleText(value.slice(colon + 1, colon + 65)).slice(0, 8) };
     }
     return map;
   }

@@ -2,8 +2,7 @@
 // recursion, so that junk, a cut-off record, a stray "]" or thousands of nested variations
 // cost no more than their length.
 //
-// A node is { props, children, parent }; props maps a property name to its raw values
-// (escapes still in; sgf-values.js reads them). The result:
+// The result:
 //   { games: [root node...], cutOff: true when the text ends inside a value or an open
 //     game tree }. Characters outside the grammar (text around the game trees, a stray
 //   "]") are passed over.
@@ -12,8 +11,69 @@ const isUpper = (c) => c >= 65 && c <= 90;
 const isLower = (c) => c >= 97 && c <= 122;
 const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
 
-function makeNode(parent) {
-  return { props: Object.create(null), children: [], parent };
+// A node keeps where its property values lie in the text rather than copies of them, and
+// its first child apart from the others: a record of a million moves then makes one small
+// object a move, which keeps reading it (and the garbage collector) quick.
+export class Node {
+  constructor(parent, text) {
+    this.parent = parent;
+    this.text = text;
+    // Where the values lie: name, start, end for each value in the order of the text; the
+    // first value's in fields of their own, since most nodes hold a move and nothing else.
+    this.name0 = null;
+    this.start0 = 0;
+    this.end0 = 0;
+    this.raw = null;
+    this.first = null;
+    this.more = null; // the children after the first, when there are any
+  }
+
+  get childCount() {
+    return this.first === null ? 0 : this.more === null ? 1 : 1 + this.more.length;
+  }
+
+  child(i) {
+    return i === 0 ? this.first : this.more?.[i - 1];
+  }
+
+  get children() {
+    return this.first === null ? [] : [this.first, ...(this.more ?? [])];
+  }
+
+  addChild(node) {
+    if (this.first === null) this.first = node;
+    else (this.more ??= []).push(node);
+  }
+
+  addValue(name, start, end) {
+    if (this.name0 === null) {
+      this.name0 = name;
+      this.start0 = start;
+      this.end0 = end;
+    } else {
+      (this.raw ??= []).push(name, start, end);
+    }
+  }
+
+  has(name) {
+    if (this.name0 === name) return true;
+    const raw = this.raw;
+    if (raw !== null) for (let i = 0; i < raw.length; i += 3) if (raw[i] === name) return true;
+    return false;
+  }
+
+  // The raw values (escapes still in) of property `name`, or undefined.
+  get(name) {
+    let values;
+    if (this.name0 === name) values = [this.text.slice(this.start0, this.end0)];
+    const raw = this.raw;
+    if (raw !== null) {
+      for (let i = 0; i < raw.length; i += 3) {
+        if (raw[i] === name) (values ??= []).push(this.text.slice(raw[i + 1], raw[i + 2]));
+      }
+    }
+    return values;
+  }
 }
 
 export function readGameTrees(text) {
@@ -26,12 +86,13 @@ export function readGameTrees(text) {
   let cutOff = false;
   const length = text.length;
   let i = 0;
+  const names = new Map();
 
   // A new node after `parent`, or the root of a new game tree.
   const startNode = (parent) => {
-    const node = makeNode(parent);
+    const node = new Node(parent, text);
     if (parent === null) games.push(node);
-    else parent.children.push(node);
+    else parent.addChild(node);
     return node;
   };
 
@@ -63,14 +124,18 @@ export function readGameTrees(text) {
       }
       // Old records spell names with lower-case letters between the capitals (AddBlack):
       // the capitals are the name.
-      let ident = '';
+      const start = i;
+      let lower = false;
       while (i < length) {
         const d = text.charCodeAt(i);
-        if (isUpper(d)) ident += text[i];
-        else if (!isLower(d)) break;
+        if (isLower(d)) lower = true;
+        else if (!isUpper(d)) break;
         i++;
       }
-      name = ident === '' ? null : ident;
+      const ident = lower ? text.slice(start, i).replace(/[a-z]+/g, '') : text.slice(start, i);
+      // One string per name, shared by all the nodes that have it.
+      if (ident === '') name = null;
+      else if ((name = names.get(ident)) === undefined) names.set(ident, (name = ident));
     } else if (c === 91 && open.length > 0) { // [
       let j = i + 1;
       while (j < length) {
@@ -82,7 +147,7 @@ export function readGameTrees(text) {
         cutOff = true;
         j = length;
       }
-      if (name !== null && inNode) (current.props[name] ??= []).push(text.slice(i + 1, Math.min(j, length)));
+      if (name !== null && inNode) current.addValue(name, i + 1, Math.min(j, length));
       i = j + 1;
     } else {
       i++;

@@ -29,6 +29,7 @@ export const texts = {
     captures: (b, w) => `Captures: black ${b}, white ${w}`,
     colour: (sign) => (sign > 0 ? 'Black' : 'White'),
     start: 'Start of the game',
+    working: 'Working out the position…',
     setup: 'Setup',
     move: (n, colour, point) => `Move ${n}: ${colour} ${point}`,
     pass: (n, colour) => `Move ${n}: ${colour} passes`,
@@ -40,7 +41,7 @@ export const texts = {
     cutOff: 'The record ends early (it is cut off); it is shown as far as it goes.',
     badSize: (value) => `The board size SZ[${value}] cannot be shown (1 to 52 points a side); a 19 by 19 board is shown instead.`,
     failed: 'The record could not be shown:',
-    more: (n) => `… ${n} more characters are not shown.`,
+    more: (n) => `… ${n} more characters of the record are not shown here.`,
   },
   ja: {
     board: (w, h) => `碁盤 ${w}×${h}`,
@@ -70,6 +71,7 @@ export const texts = {
     captures: (b, w) => `アゲハマ: 黒 ${b}、白 ${w}`,
     colour: (sign) => (sign > 0 ? '黒' : '白'),
     start: '開始局面',
+    working: '局面を計算中…',
     setup: '配置',
     move: (n, colour, point) => `第${n}手: ${colour} ${point}`,
     pass: (n, colour) => `第${n}手: ${colour} パス`,
@@ -81,6 +83,6 @@ export const texts = {
     cutOff: '棋譜が途中で切れています。読めたところまで表示します。',
     badSize: (value) => `碁盤の大きさ SZ[${value}] は表示できません(1辺1〜52路)。19路盤で表示します。`,
     failed: '棋譜を表示できませんでした:',
-    more: (n) => `…(残り${n}文字は表示していません)`,
+    more: (n) => `…(棋譜の残り${n}文字はここに表示していません)`,
   },
 };

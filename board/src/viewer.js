@@ -10,18 +10,21 @@ import { simpleText, text as commentText } from './sgf-values.js';
 import { texts } from './texts.js';
 
 const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', 'RE', 'RU'];
-const longestComment = 200000;
+const longestComment = 100000;
 const longestInfo = 2000;
 const longestRawText = 20000;
 const listedVariations = 52;
 const listedGames = 500;
+const playAtOnce = 3000; // nodes played for a step before the page answers; more are played in slices
 
-// A long text is shown up to a limit, followed by a note of how much was left out.
-function limited(value, limit, t) {
-  return value.length <= limit ? value : value.slice(0, limit) + '\n' + t.more(value.length - limit);
+// A long text is shown up to a limit, followed by a note of how much was left out. The
+// limit applies to the record's text before its escapes are read, so that a hostile
+// value of megabytes costs no more than one of the limit's length.
+function limited(raw, limit, t, read = (text) => text) {
+  return raw.length <= limit ? read(raw) : read(raw.slice(0, limit)) + '\n' + t.more(raw.length - limit);
 }
 
-function read(bytes, decoded) {
+function read(decoded) {
   const { games, cutOff } = readGameTrees(decoded.text);
   return { ...decoded, games, cutOff };
 }
@@ -42,17 +45,21 @@ export class Viewer extends Component {
   constructor(props) {
     super(props);
     const decoded = detect(props.bytes);
-    this.state = this.stateFor(read(props.bytes, decoded), 0);
+    this.state = this.stateFor(read(decoded), 0);
     this.state.showNumbers = false;
     this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height) : 24;
     this.wheel = 0;
+    this.target = null; // where a jump that is being worked out goes
+    this.working = false;
     this.swipe = null;
     this.onKey = this.onKey.bind(this);
     this.onResize = this.onResize.bind(this);
   }
 
   stateFor(record, gameIndex) {
+    this.target = null;
     const root = record.games[gameIndex];
+    // tick counts the changes of the line the reader follows, which the game keeps itself.
     return { record, gameIndex, game: root ? new Game(root) : null, index: 0, tick: 0 };
   }
 
@@ -75,19 +82,48 @@ export class Viewer extends Component {
     const { game } = this.state;
     if (!game) return;
     const to = Math.max(0, Math.min(game.line.length - 1, index));
+    if (game.distance(to) > playAtOnce) {
+      // A far jump in a long record is worked out a slice at a time, so that the page
+      // keeps answering; the board moves once the position is known.
+      this.target = to;
+      if (!this.working) this.work();
+      return;
+    }
+    this.target = null;
     if (to !== this.state.index) this.setState({ index: to });
   }
 
+  work() {
+    this.working = true;
+    this.setState({ busy: true });
+    const slice = () => {
+      const { game } = this.state;
+      // The line may have changed meanwhile (another variation chosen): it ends sooner.
+      const to = this.target === null || !game ? null : Math.min(this.target, game.line.length - 1);
+      if (to === null) {
+        this.working = false;
+        this.setState({ busy: false });
+      } else if (game.advance(to, performance.now() + 25)) {
+        this.working = false;
+        this.target = null;
+        this.setState({ index: to, busy: false });
+      } else {
+        setTimeout(slice, 0);
+      }
+    };
+    setTimeout(slice, 0);
+  }
+
   step(delta) {
-    this.goTo(this.state.index + delta);
+    this.goTo((this.target ?? this.state.index) + delta);
   }
 
   // Up and Down choose among the next moves when the position has variations.
   chooseVariation(delta) {
     const { game, index } = this.state;
     const node = game?.line[index];
-    if (!node || node.children.length < 2) return;
-    const n = node.children.length;
+    if (!node || node.childCount < 2) return;
+    const n = node.childCount;
     game.choose(index, (game.chosen(index) + delta + n) % n);
     this.setState({ tick: this.state.tick + 1 });
   }
@@ -145,7 +181,7 @@ export class Viewer extends Component {
 
   chooseEncoding(encoding) {
     const decoded = { encoding, how: 'chosen', text: decode(this.props.bytes, encoding) };
-    const record = read(this.props.bytes, decoded);
+    const record = read(decoded);
     const gameIndex = Math.min(this.state.gameIndex, Math.max(0, record.games.length - 1));
     const index = this.state.index;
     const next = this.stateFor(record, gameIndex);
@@ -163,11 +199,9 @@ export class Viewer extends Component {
   render(props, state) {
     const lang = props.lang;
     const t = texts[lang];
-    const names = naming[lang];
-    const { record, game } = state;
     return h('div', { class: 'kv-page' },
       h('h1', { class: 'kv-title' }, props.title),
-      game ? this.renderGame(t, names) : this.renderNoGame(t),
+      state.game ? this.renderGame(t, naming[lang]) : this.renderNoGame(t),
       this.renderChoices(t));
   }
 
@@ -204,7 +238,7 @@ export class Viewer extends Component {
           label: t.board(game.width, game.height),
         })),
       h('div', { class: 'kv-panel' },
-        h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, this.statusText(t, names, node, index)),
+        h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, this.state.busy ? t.working : this.statusText(t, names, node, index)),
         h('p', { class: 'kv-captures' }, t.captures(board.getCaptures(1), board.getCaptures(-1))),
         this.renderButtons(t, index, last),
         h('label', { class: 'kv-slider' },
@@ -250,7 +284,7 @@ export class Viewer extends Component {
 
   // The next moves to choose from; of very many, the ones around the chosen one.
   renderVariations(t, names, node, index) {
-    const count = node.children.length;
+    const count = node.childCount;
     if (count < 2) return null;
     const { game } = this.state;
     const chosen = game.chosen(index);
@@ -271,9 +305,9 @@ export class Viewer extends Component {
   }
 
   renderComment(t, node) {
-    const values = node.props.C;
+    const values = node.get('C');
     if (!values) return null;
-    const value = limited(values.map(commentText).join('\n'), longestComment, t);
+    const value = limited(values.join('\n'), longestComment, t, commentText);
     return h('section', { class: 'kv-comment-box' },
       h('h2', null, t.comment),
       h('div', { class: 'kv-comment' }, value));
@@ -281,8 +315,8 @@ export class Viewer extends Component {
 
   renderInfo(t) {
     const root = this.state.game.root;
-    const rows = infoOrder.filter((name) => root.props[name]).map((name) =>
-      [t.infoNames[name], limited(root.props[name].map(simpleText).join(', '), longestInfo, t)]);
+    const rows = infoOrder.filter((name) => root.has(name)).map((name) =>
+      [t.infoNames[name], limited(root.get(name).join(', '), longestInfo, t, simpleText)]);
     if (rows.length === 0) return null;
     return h('section', { class: 'kv-info' },
       h('h2', null, t.info),
@@ -326,8 +360,10 @@ export class Viewer extends Component {
 }
 
 function gameTitle(root) {
-  const p = root.props;
-  const pick = (name) => (p[name] ? simpleText(p[name][0]).slice(0, 40) : '');
+  const pick = (name) => {
+    const values = root.get(name);
+    return values ? simpleText(values[0].slice(0, 200)).slice(0, 40) : '';
+  };
   const players = [pick('PB'), pick('PW')].filter(Boolean).join(' – ');
   return players || pick('GN') || pick('EV') || pick('DT');
 }

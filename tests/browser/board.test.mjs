@@ -149,6 +149,24 @@ const bigRecord = () => {
   return Buffer.from(record.repeat(Math.ceil(10e6 / record.length)), 'latin1');
 };
 
+// Nothing but moves, all on one line: 2 MB of them, 330,000 moves, enough that the end is
+// worked out in slices while the page goes on answering. (board/bench.mjs times 10 MB.)
+const manyMoves = (size) => {
+  const letters = 'abcdefghijklmnopqrs';
+  const moves = [];
+  for (let i = 0; moves.length * 6 < size; i++) moves.push(`;${i % 2 ? 'W' : 'B'}[${letters[(i * 7) % 19]}${letters[(i * 13 + Math.floor(i / 19)) % 19]}]`);
+  return `(;SZ[19]${moves.join('')})`;
+};
+
+// Waits (with no limit on time but the test's own) until the page shows position `index`.
+async function waitForIndex(page, index) {
+  for (;;) {
+    const s = await shown(page);
+    if (s.index === index) return s;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
 // Hostile and broken records, and what each must show.
 const hostile = [
   { name: 'comment-script', record: '(;C[<script>window.smuggled = 1</script>];B[dd]C[</script><script>alert(2)</script>])',
@@ -184,8 +202,7 @@ const hostile = [
     check: async (s, page) => {
       assert.equal(s.last, 5000);
       await page.keyboard.press('End');
-      await settle(page);
-      assert.match((await shown(page)).status, /^Move 5000: White /);
+      assert.match((await waitForIndex(page, 5000)).status, /^Move 5000: White /);
     } },
   { name: 'huge-size', record: '(;SZ[99999];B[aa])',
     check: async (s) => {
@@ -215,6 +232,14 @@ const hostile = [
     check: async (s) => {
       assert.equal(s.variations.length, 52);
       assert.match(s.hint, /^100000 variations/);
+    } },
+  { name: 'many-moves', record: manyMoves(2e6),
+    check: async (s, page) => {
+      await page.keyboard.press('End');
+      const end = await waitForIndex(page, s.last);
+      assert.match(end.status, new RegExp(`^Move ${s.last}: `));
+      await page.keyboard.press('ArrowLeft');
+      assert.match((await waitForIndex(page, s.last - 1)).status, new RegExp(`^Move ${s.last - 1}: `));
     } },
   { name: 'ten-megabytes', record: bigRecord(),
     check: async (s, page) => {
