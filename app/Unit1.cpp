@@ -99,6 +99,11 @@ void TForm1::BuildFromDescription()
             auto* radio = new wxRadioButton(panel_, wxID_ANY, row.text, pos, size, firstRadio ? wxRB_GROUP : 0,
                                             wxDefaultValidator, row.name);
             radio->SetValue(row.checked);
+#ifdef __WXMSW__
+            // A radio button in a colour of its own is drawn by wx, on the window's
+            // colour unless told the panel's.
+            radio->SetBackgroundColour(panel_->GetBackgroundColour());
+#endif
             firstRadio = false;
             control = radio;
             break;
