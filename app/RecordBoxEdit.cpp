@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #ifndef NOMINMAX
@@ -10,6 +11,8 @@
 #include <windows.h>
 
 #include <wx/clipbrd.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "Clipboard.h"
 
@@ -41,6 +44,8 @@ RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, c
 
 std::string RecordBox::GetBytes() const
 {
+    if (pending_)
+        return pendingBytes_;
     HWND edit = static_cast<HWND>(GetHWND());
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(std::max(0, GetWindowTextW(edit, text.data(), static_cast<int>(text.size())))));
@@ -57,8 +62,45 @@ std::string RecordBox::GetBytes() const
 
 void RecordBox::SetBytes(const std::string& bytes)
 {
+    // The window first, then a big record: the window shows at once, with the busy
+    // cursor until the record is in.
+    constexpr std::size_t kBig = 256 * 1024;
+    if (bytes.size() >= kBig && !wxGetTopLevelParent(this)->IsShownOnScreen()) {
+        const bool scheduled = pending_;
+        pending_ = true;
+        pendingBytes_ = bytes;
+        SetWindowTextW(static_cast<HWND>(GetHWND()), L"");
+        if (!scheduled)
+            CallAfter(&RecordBox::ShowPendingText);
+        return;
+    }
+    pending_ = false;
+    pendingBytes_.clear();
+    ShowText(text_.Decode(bytes));
+}
+
+void RecordBox::ShowPendingText()
+{
+    if (!pending_)
+        return;
+    if (!wxGetTopLevelParent(this)->IsShownOnScreen()) {
+        CallAfter(&RecordBox::ShowPendingText); // not on the screen yet: after it is
+        return;
+    }
+    wxGetTopLevelParent(this)->Update(); // drawn, before the control takes its time
+    const std::string bytes = std::move(pendingBytes_);
+    pending_ = false;
+    pendingBytes_.clear();
+    ShowText(text_.Decode(bytes));
+}
+
+void RecordBox::ShowText(const std::wstring& text)
+{
     // The clipboard's text never holds a NUL; one typed in elsewhere would end the text.
-    SetWindowTextW(static_cast<HWND>(GetHWND()), text_.Decode(bytes).c_str());
+    std::optional<wxBusyCursor> busy;
+    if (text.size() >= 64 * 1024)
+        busy.emplace();
+    SetWindowTextW(static_cast<HWND>(GetHWND()), text.c_str());
 }
 
 void RecordBox::SetLook(const wxFont& font, const wxColour& colour)

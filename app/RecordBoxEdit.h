@@ -33,10 +33,17 @@ protected:
     WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
 
 private:
+    void ShowText(const std::wstring& text);
+    void ShowPendingText();
+
     std::wstring SelectedText() const;
     void ReplaceSelection(const std::wstring& text);
     void CopySelection();
     void Paste();
 
     CodePageText text_;
+    // A big record given before the window shows: put into the control once the window
+    // is on the screen (the control takes seconds for megabytes).
+    bool pending_ = false;
+    std::string pendingBytes_;
 };
