@@ -256,8 +256,8 @@ private:
 };
 
 // An empty clipboard is an empty box at once; an owner that never answers is an empty
-// box after the owner's time, and a close request that comes while Reset waits for it is
-// handled after the wait.
+// box after the owner's time. Keys and a close request that come while Reset waits for it
+// are handled after the wait.
 TEST(Wayland, AnEmptyClipboardAndAnOwnerThatNeverAnswers)
 {
     ScratchFolder scratch;
@@ -272,16 +272,28 @@ TEST(Wayland, AnEmptyClipboardAndAnOwnerThatNeverAnswers)
         HungOwner owner;
         ASSERT_TRUE(owner.Owns());
         Click(kReset);
+        Type("late"); // keys that come while Reset waits
         ASSERT_TRUE(kelvane.WaitForLog(kNoAnswer, 1)) << kelvane.Log();
         const double waited = MillisecondsIn(kelvane.Log(), kNoAnswer, 1, " after ");
         RecordProperty("given_up_after_ms", static_cast<int>(waited));
     }
 
+    // The keys were handled after Reset, which had put the focus into the emptied name
+    // field: the name is "late". A record pasted into the box is written under it.
+    const std::string pasted = "(;GM[1]C[typed during the wait])";
+    Copy(pasted);
+    Click(kRecordBox);
+    Keys("-M ctrl -k a -k v -m ctrl");
+    ASSERT_TRUE(kelvane.WaitForLog(kText, 1)) << kelvane.Log();
+    Click(kMakeFiles);
+    EXPECT_TRUE(WaitUntil([] { return std::filesystem::exists("HTML/TavlioEng/late.htm"); }));
+    EXPECT_EQ(ReadBytes("SGF/late.sgf"), pasted);
+
     // Once another program owns the clipboard, Reset takes its record.
     const std::string record = "(;GM[1]C[after the hung owner])";
     Copy(record);
     Click(kReset);
-    ASSERT_TRUE(kelvane.WaitForLog(kText, 1)) << kelvane.Log();
+    ASSERT_TRUE(kelvane.WaitForLog(kText, 2)) << kelvane.Log();
     Type("after");
     Click(kMakeFiles);
     EXPECT_TRUE(WaitUntil([] { return std::filesystem::exists("HTML/TavlioEng/after.htm"); }));
