@@ -1,7 +1,10 @@
 // pointer-click X Y [WIDTH HEIGHT]: clicks the left mouse button at X,Y of a wlroots
-// compositor's layout of WIDTH x HEIGHT (default 1280 x 1024), through a virtual pointer (the compositor's virtual pointer protocol), as a
-// user's mouse would. A headless compositor has no mouse of its own; GTK's buttons, unlike
-// its text fields, cannot be pressed by keys sent from outside under Wayland.
+// compositor's layout of WIDTH x HEIGHT (default 1280 x 1024) through a virtual pointer
+// (the compositor's virtual pointer protocol), as a user's mouse would.
+// pointer-click hold: keeps a virtual pointer on the seat until it is ended, so that
+// programs started meanwhile take the seat's pointer at once and miss no click.
+// A headless compositor has no mouse of its own, and GTK's buttons under Wayland are not
+// pressed by keys sent from outside.
 //
 // The protocol's two interfaces are declared here by hand, as the scanner would write
 // them: the program needs four of their requests.
@@ -75,14 +78,11 @@ void Sleep(unsigned ms)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: pointer-click X Y [WIDTH HEIGHT]\n");
+    const bool hold = argc == 2 && std::strcmp(argv[1], "hold") == 0;
+    if (!hold && argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: pointer-click X Y [WIDTH HEIGHT] | pointer-click hold\n");
         return 2;
     }
-    const auto x = static_cast<uint32_t>(std::atoi(argv[1]));
-    const auto y = static_cast<uint32_t>(std::atoi(argv[2]));
-    const auto width = static_cast<uint32_t>(argc == 5 ? std::atoi(argv[3]) : 1280);
-    const auto height = static_cast<uint32_t>(argc == 5 ? std::atoi(argv[4]) : 1024);
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         std::fprintf(stderr, "pointer-click: no Wayland display\n");
@@ -99,7 +99,16 @@ int main(int argc, char** argv)
     auto* pointer = reinterpret_cast<wl_proxy*>(wl_proxy_marshal_flags(
         globals.manager, 0, &kVirtualPointer, 1, 0, globals.seat, nullptr));
     wl_display_roundtrip(display);
-    // The seat has a pointer now: give its clients time to take it up.
+    if (hold) {
+        while (wl_display_dispatch(display) != -1) {
+        }
+        return 0;
+    }
+    const auto x = static_cast<uint32_t>(std::atoi(argv[1]));
+    const auto y = static_cast<uint32_t>(std::atoi(argv[2]));
+    const auto width = static_cast<uint32_t>(argc == 5 ? std::atoi(argv[3]) : 1280);
+    const auto height = static_cast<uint32_t>(argc == 5 ? std::atoi(argv[4]) : 1024);
+    // A seat that had no pointer has one now: give its clients time to take it up.
     Sleep(300);
     // Coordinates are given within an extent: the layout's own size makes them pixels.
     wl_proxy_marshal_flags(pointer, kMotionAbsolute, nullptr, 1, 0, NowMs(), x, y, width, height);

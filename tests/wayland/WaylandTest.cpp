@@ -109,6 +109,30 @@ int DarkPixelsInRecordBox()
     return dark;
 }
 
+// A pointer on the seat for as long as it lives, taken up by the program at its start.
+class PointerOnTheSeat {
+public:
+    PointerOnTheSeat()
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execl(POINTER_CLICK, POINTER_CLICK, "hold", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(300ms);
+    }
+    ~PointerOnTheSeat()
+    {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    PointerOnTheSeat(const PointerOnTheSeat&) = delete;
+    PointerOnTheSeat& operator=(const PointerOnTheSeat&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
 class Program {
 public:
     Program()
@@ -172,13 +196,15 @@ TEST(Wayland, TakesTheRecordAtStartOnResetAndPasteAndCopiesItBack)
     Copy(first);
 
     // The record shows as soon as the compositor offers the clipboard to the new window.
+    const PointerOnTheSeat pointer;
     Program kelvane;
     ASSERT_TRUE(kelvane.WaitForLog(kText, 1)) << kelvane.Log();
     EXPECT_EQ(Count(kelvane.Log(), kNoAnswer), 0) << kelvane.Log();
     EXPECT_GT(DarkPixelsInRecordBox(), 300) << "no record to be seen in the box";
 
-    // The focus timer has put the focus into the file name field.
-    std::this_thread::sleep_for(1200ms);
+    // The focus timer has put the focus into the file name field (its tick is a second
+    // after the start).
+    std::this_thread::sleep_for(2s);
     Type("first");
     Click(kMakeFiles);
     EXPECT_TRUE(WaitUntil([] { return std::filesystem::exists("HTML/TavlioEng/first.htm"); }));
@@ -262,6 +288,7 @@ TEST(Wayland, AnEmptyClipboardAndAnOwnerThatNeverAnswers)
 {
     ScratchFolder scratch;
     ScratchFolder::MakePageFolders();
+    const PointerOnTheSeat pointer;
     Program kelvane;
     ASSERT_TRUE(kelvane.WaitForWindow());
     std::this_thread::sleep_for(1500ms);
