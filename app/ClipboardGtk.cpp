@@ -5,14 +5,15 @@
 // into UTF-8, the locale's character set here) on that list; some owners answer any
 // request with whatever they hold, a picture included, so nothing is asked for blindly.
 // The wait for the answers (ClipboardWaitGtk.cpp) lets nothing else of the program run.
-// With G_MESSAGES_DEBUG=Kelvane each read says on standard error how it ended and how
-// long it took.
+// With G_MESSAGES_DEBUG=Kelvane each read says on the output how it ended and how long
+// it took.
 //
 // Writing: the bytes are offered as UTF8_STRING and text/plain;charset=utf-8 exactly as
 // they are, and as STRING when they are text that ISO-8859-1 can hold.
 #include "Clipboard.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -38,8 +39,27 @@ struct Pending {
     std::optional<Answered> answer; // when there was one
 };
 
+// The answer's data, and for a TARGETS request the names it lists.
+Answered Take(GtkSelectionData* data)
+{
+    Answered answer;
+    answer.bytes.assign(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+                        static_cast<std::size_t>(gtk_selection_data_get_length(data)));
+    GdkAtom* atoms = nullptr;
+    gint count = 0;
+    if (gtk_selection_data_get_targets(data, &atoms, &count)) {
+        const std::unique_ptr<GdkAtom, void (*)(gpointer)> freeAtoms(atoms, g_free);
+        for (gint i = 0; i < count; ++i) {
+            const std::unique_ptr<gchar, void (*)(gpointer)> name(gdk_atom_name(atoms[i]), g_free);
+            answer.targets.emplace_back(name.get());
+        }
+    }
+    return answer;
+}
+
 // Takes what is needed from the answer straight away: GTK frees it afterwards, and a
-// copy of the whole selection data would only be copied again.
+// copy of the whole selection data would only be copied again. Nothing thrown may cross
+// GTK's C code: an answer too large to copy is no data.
 void OnContents(GtkClipboard*, GtkSelectionData* data, gpointer user)
 {
     auto* pending = static_cast<Pending*>(user);
@@ -49,20 +69,11 @@ void OnContents(GtkClipboard*, GtkSelectionData* data, gpointer user)
         return;
     }
     if (data && gtk_selection_data_get_length(data) >= 0) {
-        Answered answer;
-        answer.bytes.assign(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
-                            static_cast<std::size_t>(gtk_selection_data_get_length(data)));
-        GdkAtom* atoms = nullptr;
-        gint count = 0;
-        if (gtk_selection_data_get_targets(data, &atoms, &count)) {
-            for (gint i = 0; i < count; ++i) {
-                gchar* name = gdk_atom_name(atoms[i]);
-                answer.targets.emplace_back(name);
-                g_free(name);
-            }
-            g_free(atoms);
+        try {
+            pending->answer = Take(data);
+        } catch (...) {
+            pending->answer.reset();
         }
-        pending->answer = std::move(answer);
     }
     pending->done = true;
 }
