@@ -135,7 +135,11 @@ private:
 
 class Program {
 public:
-    Program()
+    enum Kind { WaylandProgram, XProgram };
+
+    // An X program runs on the desktop's own X server, which takes programs of the
+    // compositor's user only.
+    explicit Program(Kind kind = WaylandProgram)
     {
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -143,6 +147,14 @@ public:
             const int log = ::open("kelvane.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(log, STDOUT_FILENO); // GLib writes debug messages there
             ::dup2(log, STDERR_FILENO);
+            if (kind == XProgram) {
+                ::setenv("DISPLAY", std::getenv("KELVANE_XWAYLAND_DISPLAY"), 1);
+                ::setenv("GDK_BACKEND", "x11", 1);
+                ::unsetenv("WAYLAND_DISPLAY");
+                if (::geteuid() == 0)
+                    ::execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KELVANE_BINARY,
+                             static_cast<char*>(nullptr));
+            }
             ::execl(KELVANE_BINARY, KELVANE_BINARY, static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -167,14 +179,14 @@ public:
 
     bool WaitForWindow() const
     {
-        return WaitUntil([] { return Shell("swaymsg -t get_tree | grep -q '\"app_id\": \"kelvane\"'") == 0; });
+        return WaitUntil([] { return Shell("swaymsg -t get_tree | grep -q '\"name\": \" Kelvane\"'") == 0; });
     }
 
     // Asks the window to close, as the compositor does for the user; the exit status, or
     // -1 when the program did not end within 10 s.
     int CloseAndWait()
     {
-        Shell("swaymsg '[app_id=\"kelvane\"] kill' >/dev/null");
+        Shell("swaymsg '[title=\"^ Kelvane$\"] kill' >/dev/null");
         int status = 0;
         exited_ = WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
         return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -200,7 +212,7 @@ TEST(Wayland, TakesTheRecordAtStartOnResetAndPasteAndCopiesItBack)
     Program kelvane;
     ASSERT_TRUE(kelvane.WaitForLog(kText, 1)) << kelvane.Log();
     EXPECT_EQ(Count(kelvane.Log(), kNoAnswer), 0) << kelvane.Log();
-    EXPECT_GT(DarkPixelsInRecordBox(), 300) << "no record to be seen in the box";
+    EXPECT_TRUE(WaitUntil([] { return DarkPixelsInRecordBox() > 300; }, 5s)) << "no record to be seen in the box";
 
     // The focus timer has put the focus into the file name field (its tick is a second
     // after the start).
@@ -333,6 +345,31 @@ TEST(Wayland, AnEmptyClipboardAndAnOwnerThatNeverAnswers)
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(kelvane.CloseAndWait(), 0) << kelvane.Log();
     EXPECT_EQ(Count(kelvane.Log(), kNoAnswer), 2) << kelvane.Log();
+}
+
+// As an X program on the desktop's own X server (GDK_BACKEND=x11): the compositor lets an
+// X program read the clipboard only once one of its windows has the focus, and the record
+// comes then, byte for byte.
+TEST(Wayland, AsAnXProgramTheRecordComesWithTheFocus)
+{
+    ScratchFolder scratch;
+    ScratchFolder::MakePageFolders();
+    ASSERT_NE(std::getenv("KELVANE_XWAYLAND_DISPLAY"), nullptr);
+    // The program may run as another user: it writes here all the same.
+    Shell("chmod -R a+rwx .");
+    const std::string record = "(;GM[1]C[an X program on a Wayland desktop]\r\n;B[dd]\n)";
+    Copy(record);
+    const PointerOnTheSeat pointer;
+    Program kelvane(Program::XProgram);
+    ASSERT_TRUE(kelvane.WaitForLog(std::to_string(record.size()) + " " + kText, 1)) << kelvane.Log();
+    EXPECT_EQ(Count(kelvane.Log(), kNoAnswer), 0) << kelvane.Log();
+    EXPECT_TRUE(WaitUntil([] { return DarkPixelsInRecordBox() > 300; }, 5s)) << "no record to be seen in the box";
+    std::this_thread::sleep_for(2s); // past the focus timer's tick
+    Type("x");
+    Click(kMakeFiles);
+    EXPECT_TRUE(WaitUntil([] { return std::filesystem::exists("HTML/TavlioEng/x.htm"); }));
+    EXPECT_EQ(ReadBytes("SGF/x.sgf"), record);
+    EXPECT_EQ(kelvane.CloseAndWait(), 0);
 }
 
 } // namespace
