@@ -154,8 +154,11 @@ void SleepOnce(Connection& connection, std::chrono::milliseconds left)
     g_source_set_callback(timeout, JustWake, nullptr, nullptr);
     g_source_attach(timeout, context);
     {
+        // Attaching a watch wakes the context at once: it is run until something of it
+        // (at the latest the timeout) has been dispatched.
         const InWaitContext own;
-        g_main_context_iteration(context, TRUE);
+        while (!g_main_context_iteration(context, TRUE)) {
+        }
     }
     g_source_destroy(timeout);
     g_source_unref(timeout);

@@ -171,6 +171,19 @@ public:
 
     std::string Log() const { return ReadBytes("kelvane.log"); }
 
+    // The processor time the program has used so far, in seconds.
+    double ProcessorSeconds() const
+    {
+        const std::string stat = ReadBytes("/proc/" + std::to_string(pid_) + "/stat");
+        const auto fields = stat.rfind(')'); // after the name, which may hold blanks
+        unsigned long user = 0, system = 0;
+        if (fields == std::string::npos ||
+            std::sscanf(stat.c_str() + fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                        &system) != 2)
+            return -1;
+        return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
     // Waits until the log holds `part` `count` times (up to 10 s); whether it does.
     bool WaitForLog(const std::string& part, int count) const
     {
@@ -310,11 +323,17 @@ TEST(Wayland, AnEmptyClipboardAndAnOwnerThatNeverAnswers)
     {
         HungOwner owner;
         ASSERT_TRUE(owner.Owns());
+        const double before = kelvane.ProcessorSeconds();
         Click(kReset);
         Type("late"); // keys that come while Reset waits
         ASSERT_TRUE(kelvane.WaitForLog(kNoAnswer, 1)) << kelvane.Log();
         const double waited = MillisecondsIn(kelvane.Log(), kNoAnswer, 1, " after ");
+        const double used = kelvane.ProcessorSeconds() - before;
         RecordProperty("given_up_after_ms", static_cast<int>(waited));
+        RecordProperty("processor_ms", static_cast<int>(used * 1000));
+        // The wait sleeps: a hang detector far from a wait that spins, which takes all of
+        // the owner's time at full speed.
+        EXPECT_LT(used, 1.0) << "processor seconds used during a wait of " << waited << " ms";
     }
 
     // The keys were handled after Reset, which had put the focus into the emptied name
