@@ -38,6 +38,7 @@ public:
 
 private:
     void BuildFromDescription();
+    void ReadFirstOffer(); // the start's read, again, when the clipboard is first offered
     template <typename Control> Control* Find(const char* name);
 
     wxPanel* panel_ = nullptr;
