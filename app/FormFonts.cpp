@@ -6,15 +6,17 @@ namespace {
 
 struct StandIn {
     const wchar_t* face;
-    const wchar_t* standIn;
+    const wchar_t* standIns[2];
 };
 
-// Debian's fonts-ipafont: the same widths and heights as the Windows faces.
+// Debian's fonts-ipafont: the same widths and heights as the Windows faces. Fontconfig
+// knows them by their English names; Windows programs under Wine in a Japanese locale
+// see the Japanese ones.
 constexpr StandIn kStandIns[] = {
-    {L"ＭＳ Ｐゴシック", L"IPAPGothic"},
-    {L"ＭＳ ゴシック", L"IPAGothic"},
-    {L"ＭＳ Ｐ明朝", L"IPAPMincho"},
-    {L"ＭＳ 明朝", L"IPAMincho"},
+    {L"ＭＳ Ｐゴシック", {L"IPAPGothic", L"IPAPゴシック"}},
+    {L"ＭＳ ゴシック", {L"IPAGothic", L"IPAゴシック"}},
+    {L"ＭＳ Ｐ明朝", {L"IPAPMincho", L"IPAP明朝"}},
+    {L"ＭＳ 明朝", {L"IPAMincho", L"IPA明朝"}},
 };
 
 } // namespace
@@ -24,8 +26,10 @@ wxString InstalledFace(const wxString& face)
     if (wxFontEnumerator::IsValidFacename(face))
         return face;
     for (const StandIn& s : kStandIns)
-        if (face == s.face && wxFontEnumerator::IsValidFacename(s.standIn))
-            return s.standIn;
+        if (face == s.face)
+            for (const wchar_t* standIn : s.standIns)
+                if (wxFontEnumerator::IsValidFacename(standIn))
+                    return standIn;
     return face; // the toolkit picks its nearest match
 }
 

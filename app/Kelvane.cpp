@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include <wx/filefn.h>
+#include <wx/log.h>
 
 #include "ErrorDialog.h"
 #include "SystemText.h"
@@ -49,7 +50,12 @@ bool KelvaneApp::OnInit()
         exitWithoutWindow_ = 2;
         return true;
     }
-    if (argc == 2 && !wxSetWorkingDirectory(argv[1])) {
+    bool entered = true;
+    if (argc == 2) {
+        wxLogNull quiet; // the dialog below says it, once
+        entered = wxSetWorkingDirectory(argv[1]);
+    }
+    if (!entered) {
         ShowErrorDialog("Cannot open the folder " + argv[1]);
         exitWithoutWindow_ = 1;
         return true;

@@ -51,6 +51,12 @@ TForm1::TForm1()
       Timer1(this)
 {
     BuildFromDescription();
+    PlaceControls();
+    // Moved to a screen of another scale, the form follows it (wx scales the fonts).
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& e) {
+        PlaceControls();
+        e.Skip();
+    });
     UseAppIcon(*this);
     OpenCentred(*this);
 
@@ -104,6 +110,11 @@ void TForm1::BuildFromDescription()
             auto* radio = new wxRadioButton(panel_, wxID_ANY, row.text, pos, size, firstRadio ? wxRB_GROUP : 0,
                                             wxDefaultValidator, row.name);
             radio->SetValue(row.checked);
+#ifdef __WXMSW__
+            // A radio button in a colour of its own is drawn by wx, on the window's
+            // colour unless told the panel's.
+            radio->SetBackgroundColour(panel_->GetBackgroundColour());
+#endif
             firstRadio = false;
             control = radio;
             break;
@@ -121,10 +132,8 @@ void TForm1::BuildFromDescription()
             control->SetFont(MakeFormFont(row.font));
             control->SetForegroundColour(ColourOf(row.colour));
         }
-        // Fonts change a control's best size: keep the size the description gives.
-        control->SetSize(size);
-        control->SetMinSize(size);
         control->Show(row.visible);
+        placed_.emplace_back(control, &row);
         if (row.tabOrder >= 0)
             tabOrder.emplace_back(row.tabOrder, control);
     }
@@ -144,6 +153,21 @@ void TForm1::BuildFromDescription()
     RadioButton2 = Find<wxRadioButton>("RadioButton2");
     Edit1 = Find<wxTextCtrl>("Edit1");
     Edit2 = Find<wxTextCtrl>("Edit2");
+}
+
+void TForm1::PlaceControls()
+{
+    // The description is the form at 96 pixels per inch; a screen of another scale
+    // gets the whole form scaled, positions, sizes and fonts together (where the
+    // toolkit scales everything itself, as GTK does, FromDIP changes nothing).
+    SetSize(FromDIP(wxSize(kForm1.width, kForm1.height)));
+    panel_->SetSize(GetClientSize());
+    for (const auto& [control, row] : placed_) {
+        // Fonts change a control's best size: keep the size the description gives.
+        const wxSize size = FromDIP(wxSize(row->width, row->height));
+        control->SetSize(wxRect(FromDIP(wxPoint(row->left, row->top)), size));
+        control->SetMinSize(size);
+    }
 }
 
 template <typename Control> Control* TForm1::Find(const char* name)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+struct ControlDescription;
 class RecordBox;
 class wxButton;
 class wxPanel;
@@ -39,9 +43,11 @@ public:
 private:
     void BuildFromDescription();
     void ReadFirstOffer(); // the start's read, again, when the clipboard is first offered
+    void PlaceControls(); // at the window's scale
     template <typename Control> Control* Find(const char* name);
 
     wxPanel* panel_ = nullptr;
+    std::vector<std::pair<wxWindow*, const ControlDescription*>> placed_;
 };
 
 extern TForm1* Form1;

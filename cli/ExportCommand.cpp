@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "FileArguments.h"
 #include "FileErrors.h"
 #include "MakeFiles.h"
 #include "RecordInput.h"
@@ -99,6 +100,7 @@ Options ParseOptions(const std::vector<std::string>& args)
         } else
             options.colour = *value;
     }
+    options.files = ExpandFileArguments(options.files);
     if (options.name && options.files.size() > 1)
         throw UsageError{"--name goes with a single record, not " + std::to_string(options.files.size())};
     if (options.files.empty())
@@ -153,6 +155,11 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     };
     for (const std::string& file : options.files) {
         const std::string shownName = file == "-" ? "standard input" : file;
+        if (IsUnmatchedPattern(file)) {
+            err << kProgram << ": no file matches " << file << '\n';
+            status = 2;
+            continue;
+        }
         RecordInput record = ReadRecord(file);
         if (!record.ok) {
             err << kProgram << ": cannot read " << shownName << ": " << record.reason << '\n';

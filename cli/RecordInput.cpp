@@ -82,8 +82,16 @@ RecordInput ReadDescriptor(int fd)
 RecordInput ReadRecordFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC);
-    if (fd < 0)
-        return Failed(errno);
+    if (fd < 0) {
+        const int error = errno;
+#ifdef _WIN32
+        // Windows does not open a folder as a file at all, and says "Permission denied".
+        struct _stat64 status {};
+        if (error == EACCES && ::_stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFDIR))
+            return Failed(EISDIR);
+#endif
+        return Failed(error);
+    }
     RecordInput input = ReadDescriptor(fd);
     ::close(fd);
     return input;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,7 +162,11 @@ TEST_F(Form, ControlsAreBuiltAsTheFormDescribesThem)
     EXPECT_EQ(tabOrder, (std::vector<std::string>{"Memo1", "Button1", "RadioButton1", "RadioButton2", "Edit1",
                                                   "Edit2", "Button2"}));
 
-    // The window: outer size, centred on the 1280 x 1024 screen, its fonts' faces.
+    // The window: outer size, centred on the 1280 x 1024 screen, its fonts' faces. Under
+    // GTK's own scaling (GDK_SCALE=2 on a screen twice as large) all of this stays the
+    // same in the toolkit's pixels: GTK draws the whole window at the scale.
+    const char* scale = std::getenv("GDK_SCALE");
+    EXPECT_EQ(gtk_widget_get_scale_factor(form->GetHandle()), scale ? std::atoi(scale) : 1);
     EXPECT_EQ(form->GetSize(), wxSize(600, 460));
     EXPECT_NEAR(form->GetPosition().x, (1280 - 600) / 2, 1);
     EXPECT_NEAR(form->GetPosition().y, (1024 - 460) / 2, 1);

@@ -1,6 +1,9 @@
 // End-to-end runs of the built kelvane-export in a scratch folder.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,10 +74,8 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         {"--colour", "kelvane-export: --colour needs a value"},
         {"--frobnicate", "kelvane-export: unknown option --frobnicate"},
         {"missing.sgf", "kelvane-export: cannot read missing.sgf: No such file or directory"},
-#ifdef _WIN32
-        {"folder", "kelvane-export: cannot read folder: Permission denied"}, // a folder does not open
-#else
         {"folder", "kelvane-export: cannot read folder: Is a directory"},
+#ifndef _WIN32
         {"- < folder", "kelvane-export: cannot read standard input: Is a directory"},
 #endif
     };
@@ -104,12 +105,7 @@ TEST(ExportCommand, UnreadableRecordsDoNotStopTheRest)
 
     const Outcome run = RunExport(NativePath("games/first.sgf games/subfolder games/missing.sgf games/last.sgf"));
     EXPECT_EQ(run.exitCode, 2);
-#ifdef _WIN32
-    const std::string folderError = "Permission denied";
-#else
-    const std::string folderError = "Is a directory";
-#endif
-    EXPECT_EQ(run.err, "kelvane-export: cannot read " + NativePath("games/subfolder") + ": " + folderError + "\n" +
+    EXPECT_EQ(run.err, "kelvane-export: cannot read " + NativePath("games/subfolder") + ": Is a directory\n" +
                            "kelvane-export: cannot read " + NativePath("games/missing.sgf") +
                            ": No such file or directory\n");
     EXPECT_EQ(ReadBytes("SGF/first.sgf"), "(;B[aa])");
@@ -152,6 +148,60 @@ TEST(ExportCommand, RecordsNamedInTheSystemsText)
     EXPECT_EQ(ReadBytes("HTML/TavlioEng/" + name + ".htm"),
               ComposeViewerPage(name, "f8e0e0", kRecord, ViewerLanguage::English));
 }
+
+#ifdef _WIN32
+// The shell leaves `*` and `?` to the program: kelvane-export expands them in a FILE's
+// name part, in the system's code page, in the order of the names; a pattern that
+// matches nothing is named, and the other FILEs still go through.
+TEST(ExportCommand, WildcardsAreExpandedByTheProgram)
+{
+    const std::string hyo = GetACP() == 932 ? "\x95\x5C" : "\xE8"; // 表, its second byte a backslash
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> written; // SGF/NAME.sgf
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"*.sgf", {"a", "b", hyo + "1"}, 0, ""},
+        {"games\\?.sgf", {"c"}, 0, ""},
+        {"games\\" + hyo + "*", {hyo + "2"}, 0, ""},
+        {hyo + "*.SGF", {hyo + "1"}, 0, ""},
+        {"*.txt a.sgf", {"a"}, 2, "kelvane-export: no file matches *.txt\n"},
+        {"nothing\\*.sgf", {}, 2, "kelvane-export: no file matches nothing\\*.sgf\n"},
+        {"g*\\c.sgf", {}, 2, "kelvane-export: no file matches g*\\c.sgf\n"}, // only names are patterns
+        {"--name x *.sgf", {}, 2, "kelvane-export: --name goes with a single record, not 3\n"},
+        {"--name x games\\c*", {"x"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ScratchFolder scratch;
+        ScratchFolder::MakePageFolders();
+        fs::create_directory("games");
+        for (const std::string& name : std::vector<std::string>{"a.sgf", "b.sgf", hyo + "1.sgf", "notes.sgfx", "games\\c.sgf",
+                                                                 "games\\" + hyo + "2.sgf"})
+            WriteBytes(name, "(;C[" + name + "])");
+        WriteBytes("hidden.sgf", "(;)");
+        SetFileAttributesA("hidden.sgf", FILE_ATTRIBUTE_HIDDEN);
+
+        const Outcome run = RunExport(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.substr(0, c.err.empty() ? std::string::npos : run.err.find('\n') + 1), c.err);
+        std::vector<std::string> written; // the names as the system's 8-bit text
+        WIN32_FIND_DATAA found{};
+        if (HANDLE search = FindFirstFileA("SGF\\*.sgf", &found); search != INVALID_HANDLE_VALUE) {
+            do
+                written.push_back(std::string(found.cFileName).substr(0, std::strlen(found.cFileName) - 4));
+            while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        std::sort(written.begin(), written.end());
+        std::vector<std::string> expected = c.written;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(written, expected);
+    }
+}
+#endif
 
 TEST(ExportCommand, HelpAndVersion)
 {
