@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,15 @@ std::optional<std::string> ReadText(std::chrono::milliseconds timeout = kOwnerTi
 // The X primary selection (what a middle click pastes) where there is one; elsewhere
 // the same as ReadText.
 std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeout = kOwnerTimeout);
+
+// Some desktops offer the clipboard to a program only once one of its windows has the
+// keyboard focus (a Wayland compositor; an X server run by one, to its X programs), so a
+// read made before the window is shown finds nothing. Calls `offered` once, from the main
+// loop (never inside a handler or a clipboard wait), when the clipboard's owner first
+// changes within `within` from now: on such a desktop, when the clipboard is first offered
+// to the newly focused window. Where the clipboard can be read from the start (Windows)
+// it is never called.
+void WhenFirstOffered(std::function<void()> offered, std::chrono::milliseconds within = kOwnerTimeout);
 
 // Puts `bytes` on the clipboard as text, exactly: what ReadText gives back is the same
 // bytes, line ends and all.

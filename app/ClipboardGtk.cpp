@@ -1,33 +1,28 @@
-// The GTK clipboard (X11), read and written as bytes.
+// The GTK clipboard (X11 and Wayland), read and written as bytes.
 //
 // Reading: the owner is asked which formats it offers, and the text is taken in the first
 // of UTF8_STRING, text/plain;charset=utf-8 and STRING (ISO-8859-1 by definition, turned
 // into UTF-8, the locale's character set here) on that list; some owners answer any
 // request with whatever they hold, a picture included, so nothing is asked for blindly.
-//
-// The wait for the owner's answer handles the display's clipboard traffic and nothing
-// else: it takes GDK's events itself, passes on those of the clipboard, and keeps every
-// other one (clicks, keys, a close request, drawing) to be handled in order once the read
-// is over. No timer, idle handler or deferred deletion of the main loop runs meanwhile,
-// so nothing can change or destroy the window while a handler waits for the clipboard.
-// The wait sleeps in poll() on the X connection and gives up at a deadline.
+// The wait for the answers (ClipboardWaitGtk.cpp) lets nothing else of the program run.
+// With G_MESSAGES_DEBUG=Kelvane each read says on the output how it ended and how long
+// it took.
 //
 // Writing: the bytes are offered as UTF8_STRING and text/plain;charset=utf-8 exactly as
 // they are, and as STRING when they are text that ISO-8859-1 can hold.
 #include "Clipboard.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <poll.h>
+
+#include "ClipboardWaitGtk.h"
 
 namespace Clipboard {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"};
 
@@ -44,80 +39,43 @@ struct Pending {
     std::optional<Answered> answer; // when there was one
 };
 
+// The answer's data, and for a TARGETS request the names it lists.
+Answered Take(GtkSelectionData* data)
+{
+    Answered answer;
+    answer.bytes.assign(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+                        static_cast<std::size_t>(gtk_selection_data_get_length(data)));
+    GdkAtom* atoms = nullptr;
+    gint count = 0;
+    if (gtk_selection_data_get_targets(data, &atoms, &count)) {
+        const std::unique_ptr<GdkAtom, void (*)(gpointer)> freeAtoms(atoms, g_free);
+        for (gint i = 0; i < count; ++i) {
+            const std::unique_ptr<gchar, void (*)(gpointer)> name(gdk_atom_name(atoms[i]), g_free);
+            answer.targets.emplace_back(name.get());
+        }
+    }
+    return answer;
+}
+
 // Takes what is needed from the answer straight away: GTK frees it afterwards, and a
-// copy of the whole selection data would only be copied again.
+// copy of the whole selection data would only be copied again. Nothing thrown may cross
+// GTK's C code: an answer too large to copy is no data.
 void OnContents(GtkClipboard*, GtkSelectionData* data, gpointer user)
 {
     auto* pending = static_cast<Pending*>(user);
     if (pending->abandoned) {
         delete pending;
+        AbandonedRequestSettled();
         return;
     }
     if (data && gtk_selection_data_get_length(data) >= 0) {
-        Answered answer;
-        answer.bytes.assign(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
-                            static_cast<std::size_t>(gtk_selection_data_get_length(data)));
-        GdkAtom* atoms = nullptr;
-        gint count = 0;
-        if (gtk_selection_data_get_targets(data, &atoms, &count)) {
-            for (gint i = 0; i < count; ++i) {
-                gchar* name = gdk_atom_name(atoms[i]);
-                answer.targets.emplace_back(name);
-                g_free(name);
-            }
-            g_free(atoms);
+        try {
+            pending->answer = Take(data);
+        } catch (...) {
+            pending->answer.reset();
         }
-        pending->answer = std::move(answer);
     }
     pending->done = true;
-}
-
-bool IsClipboardTraffic(const GdkEvent* event)
-{
-    switch (event->type) {
-    case GDK_SELECTION_REQUEST: // another program asks for what this one offers
-    case GDK_SELECTION_NOTIFY:  // the answer
-    case GDK_SELECTION_CLEAR:
-    case GDK_OWNER_CHANGE:
-    case GDK_PROPERTY_NOTIFY:   // large answers come in pieces, announced this way
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Handles the display's events until `done` holds or the deadline passes. Events that
-// are not clipboard traffic are kept and put back, in order, for the main loop.
-template <typename Done> void WaitForClipboard(const Done& done, Clock::time_point deadline)
-{
-    GdkDisplay* display = gdk_display_get_default();
-    const int fd = GDK_IS_X11_DISPLAY(display) ? ConnectionNumber(gdk_x11_display_get_xdisplay(display)) : -1;
-    std::vector<GdkEvent*> kept;
-    while (!done()) {
-        if (GdkEvent* event = gdk_display_get_event(display)) {
-            if (IsClipboardTraffic(event)) {
-                gtk_main_do_event(event);
-                gdk_event_free(event);
-            } else {
-                kept.push_back(event);
-            }
-            continue;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            break;
-        gdk_display_flush(display);
-        if (fd >= 0) {
-            pollfd wait{fd, POLLIN, 0};
-            ::poll(&wait, 1, static_cast<int>(left.count())); // an event or the deadline
-        } else {
-            g_usleep(5000); // other backends: look again shortly
-        }
-    }
-    for (GdkEvent* event : kept) {
-        gdk_display_put_event(display, event); // a copy goes back into GDK's queue
-        gdk_event_free(event);
-    }
 }
 
 enum class Answer { Data, NoData, NoAnswer };
@@ -127,10 +85,11 @@ Answer RequestTarget(GtkClipboard* clipboard, const char* target, Clock::time_po
     if (Clock::now() >= deadline)
         return Answer::NoAnswer;
     auto* pending = new Pending;
-    gtk_clipboard_request_contents(clipboard, gdk_atom_intern(target, FALSE), OnContents, pending);
+    StartRequest([&] { gtk_clipboard_request_contents(clipboard, gdk_atom_intern(target, FALSE), OnContents, pending); });
     WaitForClipboard([pending] { return pending->done; }, deadline);
     if (!pending->done) {
         pending->abandoned = true;
+        KeepReadingAbandonedRequest();
         return Answer::NoAnswer;
     }
     const bool data = pending->answer.has_value();
@@ -210,18 +169,19 @@ private:
     bool entered_;
 };
 
-std::optional<std::string> Read(GdkAtom selection, std::chrono::milliseconds timeout)
-{
-    const OneReadAtATime guard;
-    if (!guard)
-        return std::nullopt;
+enum class Outcome { Text, NoText, NoAnswer };
 
-    GtkClipboard* clipboard = gtk_clipboard_get(selection);
-    const Clock::time_point deadline = Clock::now() + timeout;
+struct ReadResult {
+    Outcome outcome = Outcome::NoText;
+    std::string text;
+};
+
+ReadResult ReadTextOf(GtkClipboard* clipboard, Clock::time_point deadline)
+{
     bool answered = false;
     const std::optional<std::vector<std::string>> offered = OfferedTargets(clipboard, deadline, answered);
     if (!answered)
-        return std::nullopt;
+        return {Outcome::NoAnswer, {}};
     // An owner that does not list its formats (some old X programs answer no TARGETS
     // request) is asked for each text format in turn: the first that gives data counts.
     for (const char* target : kTextTargets) {
@@ -232,12 +192,44 @@ std::optional<std::string> Read(GdkAtom selection, std::chrono::milliseconds tim
         if (outcome == Answer::NoData)
             continue;
         if (outcome == Answer::NoAnswer)
-            return std::nullopt;
+            return {Outcome::NoAnswer, {}};
         if (std::string_view(target) == "STRING")
-            return Latin1ToUtf8(answer.bytes);
-        return std::move(answer.bytes);
+            return {Outcome::Text, Latin1ToUtf8(answer.bytes)};
+        return {Outcome::Text, std::move(answer.bytes)};
     }
-    return std::nullopt;
+    return {Outcome::NoText, {}};
+}
+
+void LogRead(GdkAtom selection, const ReadResult& result, Clock::duration took)
+{
+    gchar* name = gdk_atom_name(selection);
+    const double ms = std::chrono::duration<double, std::milli>(took).count();
+    switch (result.outcome) {
+    case Outcome::Text:
+        g_log("Kelvane", G_LOG_LEVEL_DEBUG, "%s read: %zu bytes of text in %.1f ms", name, result.text.size(), ms);
+        break;
+    case Outcome::NoText:
+        g_log("Kelvane", G_LOG_LEVEL_DEBUG, "%s read: no text, in %.1f ms", name, ms);
+        break;
+    case Outcome::NoAnswer:
+        g_log("Kelvane", G_LOG_LEVEL_DEBUG, "%s read: no answer from the owner, given up after %.1f ms", name, ms);
+        break;
+    }
+    g_free(name);
+}
+
+std::optional<std::string> Read(GdkAtom selection, std::chrono::milliseconds timeout)
+{
+    const OneReadAtATime guard;
+    if (!guard)
+        return std::nullopt;
+
+    const Clock::time_point start = Clock::now();
+    ReadResult result = ReadTextOf(gtk_clipboard_get(selection), start + timeout);
+    LogRead(selection, result, Clock::now() - start);
+    if (result.outcome != Outcome::Text)
+        return std::nullopt;
+    return std::move(result.text);
 }
 
 // What this program offers on a selection until another program takes it.

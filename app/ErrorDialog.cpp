@@ -11,10 +11,12 @@ void ShowErrorDialog(const wxString& message, wxWindow* parent)
     ShowMessageBox(parent, message + ".", title, wxOK | wxICON_ERROR);
 }
 
-wxString CurrentFailureMessage()
+wxString FailureMessage(std::exception_ptr failure)
 {
+    if (!failure)
+        return "Unknown error";
     try {
-        throw;
+        std::rethrow_exception(failure);
     } catch (const FileCreateError& e) {
         // The message's own words are UTF-8; the path is in the system's 8-bit text.
         return wxString::FromUTF8(FileCreateError::kBefore.data(), FileCreateError::kBefore.size()) +

@@ -14,5 +14,6 @@ void ShowErrorDialog(const wxString& message, wxWindow* parent = nullptr);
 // (see each platform's implementation); the button it was closed with.
 int ShowMessageBox(wxWindow* parent, const wxString& message, const wxString& caption, long style);
 
-// The message of the exception that is being handled, as the dialog shows it.
-wxString CurrentFailureMessage();
+// The message of a failure, as the dialog shows it; by default the exception being
+// handled, and "Unknown error" when there is none.
+wxString FailureMessage(std::exception_ptr failure = std::current_exception());

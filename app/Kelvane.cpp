@@ -73,14 +73,14 @@ int KelvaneApp::OnRun()
 
 bool KelvaneApp::OnExceptionInMainLoop()
 {
-    ShowErrorDialog(CurrentFailureMessage(), GetTopWindow());
+    ShowErrorDialog(FailureMessage(), GetTopWindow());
     return true; // the window keeps its state and the loop goes on
 }
 
 void KelvaneApp::OnUnhandledException()
 {
     // A failure at start-up: say why on standard error too, as there may be no window.
-    const wxString message = CurrentFailureMessage();
+    const wxString message = FailureMessage();
     std::cerr << "kelvane: " << ToSystemBytes(message) << '\n';
     ShowErrorDialog(message);
 }

@@ -10,6 +10,7 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "AppIcon.h"
 #include "Clipboard.h"
@@ -60,6 +61,16 @@ TForm1::TForm1()
     OpenCentred(*this);
 
     ReadClipboardIntoRecordBox();
+    // A desktop that offers the clipboard only to a focused window (Wayland's) gives the
+    // read above nothing: the record comes with the first offer, once the window is shown
+    // and focused, within the owner's time.
+    if (Memo1->GetBytes().empty()) {
+        wxWeakRef<TForm1> self(this);
+        Clipboard::WhenFirstOffered([self] {
+            if (self)
+                self->CallAfter(&TForm1::ReadFirstOffer);
+        });
+    }
     Edit2->ChangeValue(wxString());
     Label3->SetLabel(wxString());
     wxTheApp->SetAppDisplayName("Kelvane");
@@ -169,6 +180,13 @@ template <typename Control> Control* TForm1::Find(const char* name)
 void TForm1::ReadClipboardIntoRecordBox()
 {
     Memo1->SetBytes(Clipboard::ReadText().value_or(std::string()));
+}
+
+void TForm1::ReadFirstOffer()
+{
+    // What the user typed into the box meanwhile is kept.
+    if (Memo1->GetBytes().empty())
+        ReadClipboardIntoRecordBox();
 }
 
 void TForm1::Button1Click(wxEvent&)

@@ -42,6 +42,7 @@ public:
 
 private:
     void BuildFromDescription();
+    void ReadFirstOffer(); // the start's read, again, when the clipboard is first offered
     void PlaceControls(); // at the window's scale
     template <typename Control> Control* Find(const char* name);
 

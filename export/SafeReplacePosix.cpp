@@ -6,10 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
-#include <tuple>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include <dirent.h>
@@ -81,13 +78,8 @@ void RemoveStaleTemporaries(const std::string& folder)
         return;
     std::string name(fullName);
     std::free(fullName);
-    static std::mutex mutex;
-    static std::set<std::tuple<dev_t, ino_t, std::string>> cleaned;
-    {
-        const std::lock_guard lock(mutex);
-        if (!cleaned.emplace(folderStatus.st_dev, folderStatus.st_ino, std::move(name)).second)
-            return;
-    }
+    if (!FirstSweepOf(std::to_string(folderStatus.st_dev) + ':' + std::to_string(folderStatus.st_ino) + ':' + name))
+        return;
 
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)

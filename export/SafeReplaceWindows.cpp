@@ -40,13 +40,13 @@ void CheckTargetWritable(const std::string& path)
 // writing is open without sharing and cannot be deleted.
 void RemoveStaleTemporaries(const std::string& folder)
 {
-    static std::string cleaned; // the folders done, each ended by a NUL
-    if (cleaned.find(folder + '\0') != std::string::npos)
+    char fullName[MAX_PATH];
+    const DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, fullName, nullptr);
+    if (length == 0 || length >= MAX_PATH || !FirstSweepOf(std::string(fullName, length)))
         return;
-    cleaned += folder + '\0';
 
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(Join(folder, ".kelvane-*.tmp").c_str(), &found);
+    HANDLE search = FindFirstFileA(Join(folder, TemporaryWildcard()).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     FILETIME nowTime;

@@ -2,16 +2,30 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <random>
+#include <set>
 
 std::string NewTemporaryName()
 {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937_64 random{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, ".kelvane-%08x%04x.tmp", static_cast<unsigned>(random()),
-                  counter.fetch_add(1) & 0xffffu);
-    return name;
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x%04x", static_cast<unsigned>(random()), counter.fetch_add(1) & 0xffffu);
+    return std::string(kTemporaryPrefix) + digits + std::string(kTemporarySuffix);
+}
+
+std::string TemporaryWildcard()
+{
+    return std::string(kTemporaryPrefix) + "*" + std::string(kTemporarySuffix);
+}
+
+bool FirstSweepOf(std::string folderKey)
+{
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    const std::lock_guard lock(mutex);
+    return swept.insert(std::move(folderKey)).second;
 }
 
 bool IsTemporaryName(std::string_view name)

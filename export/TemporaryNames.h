@@ -15,3 +15,10 @@ std::string NewTemporaryName();
 
 // Whether `name` (a file name, no folder) is of the pattern.
 bool IsTemporaryName(std::string_view name);
+
+// The pattern as a wildcard for a folder search: ".kelvane-*.tmp".
+std::string TemporaryWildcard();
+
+// Whether the temporaries that killed runs left in the folder known by `folderKey` are
+// still to be swept in this process: true the first time for each key, from any thread.
+bool FirstSweepOf(std::string folderKey);

@@ -32,7 +32,14 @@ TEST(Clipboard, TakesEachTextFormatAsBytes)
 
 TEST(Clipboard, NoTextIsNothing)
 {
-    EXPECT_EQ(Clipboard::ReadText(), std::nullopt) << "no owner";
+    // Nobody owns the clipboard: the answer comes at once, never at the owner's time.
+    int deadlineHits = 0;
+    for (int read = 0; read < 20; ++read) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Clipboard::ReadText(), std::nullopt) << "no owner";
+        deadlineHits += std::chrono::steady_clock::now() - start >= Clipboard::kOwnerTimeout;
+    }
+    EXPECT_EQ(deadlineHits, 0) << "reads that waited for the owner's time, out of 20";
     SetClipboard("GIF89a", "clipboard", "image/gif");
     EXPECT_EQ(Clipboard::ReadText(), std::nullopt) << "a picture only";
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,10 +50,17 @@ void ClickAt(const std::string& window, int x, int y)
 
 class Program {
 public:
-    explicit Program(const char* folder = nullptr)
+    // With `log`, what the program says of its clipboard reads goes into that file.
+    explicit Program(const char* folder = nullptr, const char* log = nullptr)
     {
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (log) {
+                ::setenv("G_MESSAGES_DEBUG", "Kelvane", 1);
+                const int file = ::open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(file, STDOUT_FILENO); // GLib writes debug messages there
+                ::dup2(file, STDERR_FILENO);
+            }
             ::execl(KELVANE_BINARY, KELVANE_BINARY, folder, static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -187,6 +195,27 @@ TEST(KelvaneBinary, CloseDuringAClipboardWaitEndsCleanly)
 
     ::kill(std::stoi(line), SIGTERM);
     ::pclose(owner);
+}
+
+// With nobody owning the clipboard (a fresh session, or after the program that copied
+// has quit) the answer comes at once: no start waits for the owner's time.
+TEST(KelvaneBinary, StartsWithoutWaitingWhenNobodyOwnsTheClipboard)
+{
+    ScratchFolder scratch;
+    ASSERT_NE(Shell("xclip -selection clipboard -o >/dev/null 2>&1"), 0) << "the clipboard has an owner";
+    int reads = 0, deadlineHits = 0;
+    for (int start = 0; start < 20; ++start) {
+        Program kelvane(nullptr, "start.log");
+        const std::string window = WaitForWindow(" Kelvane");
+        ASSERT_FALSE(window.empty()) << "no window";
+        ASSERT_EQ(kelvane.CloseAndWait(window), 0);
+        const std::string log = ReadBytes("start.log");
+        reads += log.find("CLIPBOARD read:") != std::string::npos;
+        deadlineHits += log.find("no answer from the owner") != std::string::npos;
+    }
+    RecordProperty("deadline_hits", deadlineHits);
+    EXPECT_EQ(reads, 20) << "a start without its clipboard read";
+    EXPECT_EQ(deadlineHits, 0) << "starts that waited for the owner's time, out of 20";
 }
 
 // Opens centred whatever the window manager: some place new windows themselves.
