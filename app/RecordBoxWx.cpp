@@ -145,9 +145,9 @@ void RecordBox::SetBytes(const std::string& bytes)
     Refresh();
 }
 
-void RecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed)
+void RecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, RecordText::Edit edit)
 {
-    Edited(text_.Replace(from, to, bytes, typed));
+    Edited(text_.Replace(from, to, bytes, edit));
 }
 
 void RecordBox::Edited(const RecordText::Change& change)
@@ -469,18 +469,22 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
     case WXK_BACK:
         if (selection)
             return DeleteSelection();
-        return Replace(ctrl ? text_.PreviousWord(caret_) : text_.PreviousCharacter(caret_), caret_, std::string());
+        if (ctrl)
+            return Replace(text_.PreviousWord(caret_), caret_, std::string());
+        return Replace(text_.PreviousCharacter(caret_), caret_, std::string(), RecordText::Edit::Backspace);
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:
         if (plainShift)
             return CutSelection();
         if (selection)
             return DeleteSelection();
-        return Replace(caret_, ctrl ? text_.NextWord(caret_) : text_.NextCharacter(caret_), std::string());
+        if (ctrl)
+            return Replace(caret_, text_.NextWord(caret_), std::string());
+        return Replace(caret_, text_.NextCharacter(caret_), std::string(), RecordText::Edit::Delete);
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         // A line break the user types is CR LF; pasted and imported text is not touched.
-        return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", true);
+        return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", RecordText::Edit::Typing);
     case WXK_TAB:
         // Tab moves on to the next control, as in any text box of a form.
         if (!ctrl) {
@@ -522,7 +526,8 @@ void RecordBox::OnChar(wxKeyEvent& event)
     }
     const wxString typed(character);
     const wxScopedCharBuffer utf8 = typed.utf8_str(); // may point into `typed`
-    Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()), true);
+    Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()),
+            RecordText::Edit::Typing);
 }
 
 void RecordBox::OnMouse(wxMouseEvent& event)

@@ -57,7 +57,8 @@ public:
 private:
     class Measure;
 
-    void Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed = false);
+    void Replace(std::size_t from, std::size_t to, const std::string& bytes,
+                 RecordText::Edit edit = RecordText::Edit::Other);
     void Edited(const RecordText::Change& change); // puts the caret after the new bytes
     void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
     void SelectionChanged();
