@@ -363,6 +363,7 @@ void RecordBox::OnPaint(wxPaintEvent&)
         return;
     UseSystemFontSettings(*gc, font_);
     const wxSize client = GetClientSize();
+    gc->Clip(0, 0, client.x, client.y); // the text area alone, whatever the toolkit gave
     const wxRect update = GetUpdateRegion().GetBox();
     gc->SetBrush(*wxWHITE_BRUSH);
     gc->SetPen(*wxTRANSPARENT_PEN);
@@ -405,9 +406,13 @@ void RecordBox::OnPaint(wxPaintEvent&)
         };
         drawRuns(colour_);
         if (selectedTo > selectedFrom) {
+            // Saved and restored rather than reset: resetting would also drop the clip to
+            // the box's own area, and the lines after would be drawn over its neighbours
+            // (the scroll bars) until they are next drawn themselves.
+            gc->PushState();
             gc->Clip(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
             drawRuns(selectionText);
-            gc->ResetClip();
+            gc->PopState();
         }
     }
 

@@ -1,0 +1,104 @@
+// The record box in a real window on the test's own display, driven through the X server
+// (xdotool) where the toolkit's own handling matters: scroll bars, the mouse held down.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/frame.h>
+
+#include "RecordBox.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+class RecordBoxWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "record box", wxPoint(40, 40), wxSize(600, 320));
+        box = new RecordBox(frame, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+        frame->Show();
+        ASSERT_TRUE(PumpUntil([this] { return gtk_widget_get_mapped(box->m_wxwindow); }));
+        Pump();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Pump();
+    }
+
+    void Key(int code, int modifiers = wxMOD_NONE)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetControlDown(modifiers & wxMOD_CONTROL);
+        event.SetShiftDown(modifiers & wxMOD_SHIFT);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Where a widget of the box lies on the screen.
+    static GdkRectangle OnScreen(GtkWidget* widget)
+    {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(widget, &allocation);
+        GtkWidget* top = gtk_widget_get_toplevel(widget);
+        int x = 0, y = 0, originX = 0, originY = 0;
+        gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+        return GdkRectangle{originX + x, originY + y, allocation.width, allocation.height};
+    }
+
+    // What the X server shows in `area`.
+    static std::vector<guchar> Screen(const GdkRectangle& area)
+    {
+        GdkPixbuf* picture = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height);
+        std::vector<guchar> pixels;
+        const int stride = gdk_pixbuf_get_rowstride(picture), channels = gdk_pixbuf_get_n_channels(picture);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width * channels; ++x)
+                pixels.push_back(gdk_pixbuf_get_pixels(picture)[y * stride + x]);
+        g_object_unref(picture);
+        return pixels;
+    }
+
+    GtkScrolledWindow* Scrolled() const { return GTK_SCROLLED_WINDOW(box->m_widget); }
+
+    wxFrame* frame = nullptr;
+    RecordBox* box = nullptr;
+};
+
+// With a selection on screen the box once drew every line after it over the scroll bars
+// (and anything else around it), until they were next drawn themselves: the scroll bars
+// must look the same with the selection as without it, the view unmoved.
+TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
+{
+    std::string record;
+    for (int line = 0; line < 200; ++line)
+        record += "(;GM[1]C[" + std::string(120, static_cast<char>('a' + line % 26)) + "])\r\n";
+    box->SetBytes(record);
+    box->SetFocus();
+    Key(WXK_END);
+    Key(WXK_DOWN, wxMOD_SHIFT);
+    Key(WXK_DOWN, wxMOD_SHIFT);
+    box->SetCaretWidth(0); // no blinking between the pictures
+    const auto drawnAgain = [this] {
+        gtk_widget_queue_draw(gtk_widget_get_toplevel(box->m_widget));
+        Pump(std::chrono::milliseconds(300));
+    };
+    drawnAgain();
+    std::vector<GdkRectangle> areas;
+    std::vector<std::vector<guchar>> selected;
+    for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(Scrolled()), gtk_scrolled_window_get_hscrollbar(Scrolled())}) {
+        areas.push_back(OnScreen(bar));
+        selected.push_back(Screen(areas.back()));
+    }
+    box->SetSelection(box->GetCurrentPos(), box->GetCurrentPos());
+    drawnAgain();
+    for (std::size_t bar = 0; bar < areas.size(); ++bar)
+        EXPECT_TRUE(selected[bar] == Screen(areas[bar])) << (bar == 0 ? "vertical" : "horizontal") << " scroll bar";
+}
+
+} // namespace
