@@ -304,38 +304,27 @@ void RecordBox::UpdateScrollBars()
     for (std::size_t line = topLine_; line < last; ++line)
         scrollWidth_ = std::max(scrollWidth_, layout_.EstimatedWidth(line) + spaceWidth_);
     scrollWidth_ = std::min(scrollWidth_, kWidestScroll);
-    SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(),
-                 static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX)));
-    SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(),
-                 std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_))));
+    if (followingBar_ != wxVERTICAL)
+        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(),
+                     static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX)));
+    if (followingBar_ != wxHORIZONTAL)
+        SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(),
+                     std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_))));
 }
 
 void RecordBox::OnScroll(wxScrollWinEvent& event)
 {
-    const wxEventType type = event.GetEventType();
-    const bool vertical = event.GetOrientation() == wxVERTICAL;
-    const double page = vertical ? PageLines() : TextWidth();
-    const double line = vertical ? 1 : spaceWidth_ * 4;
-    double at = vertical ? static_cast<double>(topLine_) : xOffset_;
-    if (type == wxEVT_SCROLLWIN_TOP)
-        at = 0;
-    else if (type == wxEVT_SCROLLWIN_BOTTOM)
-        at = vertical ? static_cast<double>(text_.LineCount()) : scrollWidth_;
-    else if (type == wxEVT_SCROLLWIN_LINEUP)
-        at -= line;
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-        at += line;
-    else if (type == wxEVT_SCROLLWIN_PAGEUP)
-        at -= page;
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-        at += page;
-    else
-        at = event.GetPosition();
-    at = std::max(0.0, at);
-    if (vertical)
+    // GTK has moved the scroll bar already, as its settings say (a click in the trough
+    // pages towards the click, or jumps there when the first button warps the slider);
+    // whatever kind of step wx makes of it, the view goes where the scroll bar went.
+    // Setting it back would stop GTK's animation of a page step half-way.
+    const double at = std::max(0, event.GetPosition());
+    followingBar_ = event.GetOrientation();
+    if (followingBar_ == wxVERTICAL)
         ScrollTo(static_cast<std::size_t>(at), xOffset_);
     else
         ScrollTo(topLine_, at);
+    followingBar_ = 0;
 }
 
 void RecordBox::OnWheel(wxMouseEvent& event)

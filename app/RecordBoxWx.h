@@ -46,6 +46,7 @@ public:
     wxPoint PointFromPosition(std::size_t position);
     std::size_t PositionFromPoint(const wxPoint& point);
     void SetCaretWidth(int width);
+    std::size_t GetFirstVisibleLine() const { return topLine_; }
 
     void CopySelection();
     void CutSelection();
@@ -90,6 +91,7 @@ private:
     std::size_t topLine_ = 0;
     double xOffset_ = 0, scrollWidth_ = 0;
     int caretWidth_ = 1;
+    int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
     wxTimer blink_;
 };

@@ -1,6 +1,7 @@
 // The record box in a real window on the test's own display, driven through the X server
 // (xdotool) where the toolkit's own handling matters: scroll bars, the mouse held down.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,38 @@ protected:
         return pixels;
     }
 
+    // A click of the first button at `x`, `y` of a widget, made through the X server.
+    static void Click(GtkWidget* widget, int x, int y)
+    {
+        const GdkRectangle at = OnScreen(widget);
+        ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + std::to_string(at.x + x) + " " + std::to_string(at.y + y) +
+                                    " click 1"),
+                  0);
+        Pump();
+    }
+
+    // Lets GTK finish a scroll bar's animated step: until its value holds for a while.
+    static void Settled(GtkWidget* bar)
+    {
+        double last = -1;
+        ASSERT_TRUE(PumpUntil([&] {
+            const double now = gtk_range_get_value(GTK_RANGE(bar));
+            const bool held = now == last;
+            last = now;
+            Pump(std::chrono::milliseconds(200));
+            return held;
+        }));
+    }
+
+    // A record of `lines` lines, each wider than the box.
+    static std::string Record(int lines)
+    {
+        std::string record;
+        for (int line = 0; line < lines; ++line)
+            record += "(;GM[1]C[" + std::string(120, static_cast<char>('a' + line % 26)) + "])\r\n";
+        return record;
+    }
+
     GtkScrolledWindow* Scrolled() const { return GTK_SCROLLED_WINDOW(box->m_widget); }
 
     wxFrame* frame = nullptr;
@@ -75,10 +108,7 @@ protected:
 // must look the same with the selection as without it, the view unmoved.
 TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
 {
-    std::string record;
-    for (int line = 0; line < 200; ++line)
-        record += "(;GM[1]C[" + std::string(120, static_cast<char>('a' + line % 26)) + "])\r\n";
-    box->SetBytes(record);
+    box->SetBytes(Record(200));
     box->SetFocus();
     Key(WXK_END);
     Key(WXK_DOWN, wxMOD_SHIFT);
@@ -99,6 +129,47 @@ TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
     drawnAgain();
     for (std::size_t bar = 0; bar < areas.size(); ++bar)
         EXPECT_TRUE(selected[bar] == Screen(areas[bar])) << (bar == 0 ? "vertical" : "horizontal") << " scroll bar";
+}
+
+// A click in the vertical scroll bar's trough, at 80% of its length, goes where GTK's
+// own text view goes: a page towards the click, or straight there when the desktop's
+// setting says the first button warps the slider; the same click always to the same line.
+TEST_F(RecordBoxWindow, TroughClicksPageOrJumpAsTheDesktopSays)
+{
+    box->SetBytes(Record(200));
+    GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(Scrolled());
+    GtkSettings* settings = gtk_widget_get_settings(bar);
+    gboolean warps = FALSE;
+    g_object_get(settings, "gtk-primary-button-warps-slider", &warps, nullptr);
+    const std::size_t page = box->GetClientSize().y / static_cast<std::size_t>(box->PointFromPosition(Record(1).size()).y);
+    ASSERT_GT(page, 5u);
+
+    struct Case {
+        gboolean warps;
+        std::size_t low, high; // where the top line may be
+    };
+    // Jumping puts the thumb under the pointer: the thumb's lines about 80% down the
+    // record (GTK reckons the thumb's length and the trough's ends in).
+    const Case cases[] = {{FALSE, page, page}, {TRUE, 140 - page, 180 - page}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warps ? "warps" : "pages");
+        g_object_set(settings, "gtk-primary-button-warps-slider", c.warps, nullptr);
+        std::vector<std::size_t> tops;
+        for (int click = 0; click < 3; ++click) {
+            box->GotoPos(0);
+            Pump();
+            ASSERT_EQ(box->GetFirstVisibleLine(), 0u);
+            Click(bar, gtk_widget_get_allocated_width(bar) / 2, gtk_widget_get_allocated_height(bar) * 8 / 10);
+            Settled(bar);
+            tops.push_back(box->GetFirstVisibleLine());
+            EXPECT_EQ(std::lround(gtk_range_get_value(GTK_RANGE(bar))), static_cast<long>(tops.back()))
+                << "the view is not where the scroll bar is";
+        }
+        EXPECT_EQ(tops, std::vector<std::size_t>(3, tops.front()));
+        EXPECT_GE(tops.front(), c.low);
+        EXPECT_LE(tops.front(), c.high);
+    }
+    g_object_set(settings, "gtk-primary-button-warps-slider", warps, nullptr);
 }
 
 } // namespace
