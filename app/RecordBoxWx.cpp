@@ -8,6 +8,7 @@
 #include <wx/graphics.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "Clipboard.h"
 #include "RecordBoxLook.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kMargin = 2;                  // between the box's edge and the text
 constexpr int kBlinkMilliseconds = 530;
+constexpr int kDragScrollMilliseconds = 50; // a step of the view while a drag is held outside it
+enum { kBlinkTimer = 1, kDragScrollTimer };
 constexpr double kWidestScroll = INT_MAX / 2; // scroll bar positions are ints
 
 } // namespace
@@ -64,7 +67,8 @@ private:
 RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name)
     : wxWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxBORDER_NONE,
                name),
-      measure_(std::make_unique<Measure>()), layout_(text_, *measure_), blink_(this)
+      measure_(std::make_unique<Measure>()), layout_(text_, *measure_), blink_(this, kBlinkTimer),
+      dragScroll_(this, kDragScrollTimer)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_IBEAM));
@@ -76,7 +80,7 @@ RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, c
     Bind(wxEVT_CHAR, &RecordBox::OnChar, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION})
         Bind(type, &RecordBox::OnMouse, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging_ = false; });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
     Bind(wxEVT_MOUSEWHEEL, &RecordBox::OnWheel, this);
     Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
     Bind(wxEVT_MIDDLE_UP, &RecordBox::OnMiddleUp, this);
@@ -105,7 +109,14 @@ RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, c
         caretShown_ = !caretShown_;
         const wxPoint at = PointFromPosition(caret_);
         RefreshRect(wxRect(at.x - 1, at.y, caretWidth_ + 2, lineHeight_));
-    });
+    }, kBlinkTimer);
+    // While a drag is held outside the text, the view keeps moving towards the pointer
+    // (the further out, the faster) and the selection with it, as in GTK's text boxes.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!dragging_ || !wxGetMouseState().LeftIsDown())
+            return EndDrag();
+        DragTo(ScreenToClient(wxGetMousePosition()));
+    }, kDragScrollTimer);
 }
 
 RecordBox::~RecordBox() = default;
@@ -538,13 +549,27 @@ void RecordBox::OnMouse(wxMouseEvent& event)
         SetSelection(text_.WordStart(at), text_.WordEnd(at));
     } else if (type == wxEVT_MOTION) {
         if (dragging_ && event.LeftIsDown())
-            MoveCaret(PositionFromPoint(event.GetPosition()), true);
-    } else if (type == wxEVT_LEFT_UP) {
-        dragging_ = false;
-        if (HasCapture())
-            ReleaseMouse();
-    }
+            DragTo(event.GetPosition());
+    } else if (type == wxEVT_LEFT_UP)
+        EndDrag();
     event.Skip(); // focus handling and the like
+}
+
+void RecordBox::DragTo(const wxPoint& point)
+{
+    MoveCaret(PositionFromPoint(point), true);
+    if (wxRect(GetClientSize()).Contains(point))
+        dragScroll_.Stop();
+    else if (!dragScroll_.IsRunning())
+        dragScroll_.Start(kDragScrollMilliseconds);
+}
+
+void RecordBox::EndDrag()
+{
+    dragging_ = false;
+    dragScroll_.Stop();
+    if (HasCapture())
+        ReleaseMouse();
 }
 
 void RecordBox::OnMiddleUp(wxMouseEvent& event)

@@ -63,6 +63,8 @@ private:
     void Edited(const RecordText::Change& change); // puts the caret after the new bytes
     void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
     void SelectionChanged();
+    void DragTo(const wxPoint& point); // the selection's end follows the pointer
+    void EndDrag();
     void EnsureCaretVisible();
     void ScrollTo(std::size_t topLine, double xOffset);
     void UpdateScrollBars();
@@ -93,5 +95,5 @@ private:
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
-    wxTimer blink_;
+    wxTimer blink_, dragScroll_;
 };

@@ -65,15 +65,17 @@ protected:
         return pixels;
     }
 
-    // A click of the first button at `x`, `y` of a widget, made through the X server.
-    static void Click(GtkWidget* widget, int x, int y)
+    // Moves the pointer to `x`, `y` of a widget and does `then` (xdotool's words: "click 1",
+    // "mousedown 1"), through the X server.
+    static void Pointer(GtkWidget* widget, int x, int y, const std::string& then = "")
     {
         const GdkRectangle at = OnScreen(widget);
         ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + std::to_string(at.x + x) + " " + std::to_string(at.y + y) +
-                                    " click 1"),
+                                    " " + then),
                   0);
         Pump();
     }
+    static void Click(GtkWidget* widget, int x, int y) { Pointer(widget, x, y, "click 1"); }
 
     // Lets GTK finish a scroll bar's animated step: until its value holds for a while.
     static void Settled(GtkWidget* bar)
@@ -170,6 +172,33 @@ TEST_F(RecordBoxWindow, TroughClicksPageOrJumpAsTheDesktopSays)
         EXPECT_LE(tops.front(), c.high);
     }
     g_object_set(settings, "gtk-primary-button-warps-slider", warps, nullptr);
+}
+
+// A drag held still below the box keeps scrolling and extending the selection, as long
+// as the button is down; it stops when the button comes up.
+TEST_F(RecordBoxWindow, ADragHeldBelowTheBoxKeepsScrolling)
+{
+    const std::string line = Record(1);
+    box->SetBytes(Record(400));
+    GtkWidget* text = box->m_wxwindow;
+    Pointer(text, 30, 5, "mousedown 1");
+    const std::size_t anchor = box->GetCurrentPos();
+    EXPECT_LT(anchor, line.size());
+    Pointer(text, 30, gtk_widget_get_allocated_height(text) + 30);
+
+    // No motion from here on: only the held button moves the view.
+    const auto lineOfCaret = [&] { return box->GetCurrentPos() / line.size(); };
+    const std::size_t reached = lineOfCaret();
+    EXPECT_TRUE(PumpUntil([&] { return lineOfCaret() >= reached + 40; })) << "stopped at line " << lineOfCaret();
+    EXPECT_EQ(box->GetSelectionStart(), anchor);
+    EXPECT_TRUE(wxRect(box->GetClientSize()).Contains(box->PointFromPosition(box->GetCurrentPos())))
+        << "the caret is out of sight";
+
+    ASSERT_EQ(ShellWhilePumping("xdotool mouseup 1"), 0);
+    Pump(std::chrono::milliseconds(300));
+    const std::size_t released = box->GetCurrentPos();
+    Pump(std::chrono::milliseconds(500));
+    EXPECT_EQ(box->GetCurrentPos(), released) << "still scrolling with the button up";
 }
 
 } // namespace
