@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -80,6 +81,7 @@ RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, c
     Bind(wxEVT_CHAR, &RecordBox::OnChar, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION})
         Bind(type, &RecordBox::OnMouse, this);
+    OnTripleClick(*this, [this](const wxPoint& point) { SelectUnit(point, Unit::Line); });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
     Bind(wxEVT_MOUSEWHEEL, &RecordBox::OnWheel, this);
     Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
@@ -543,11 +545,11 @@ void RecordBox::OnMouse(wxMouseEvent& event)
         if (!HasCapture())
             CaptureMouse();
         dragging_ = true;
+        dragUnit_ = Unit::Character;
         MoveCaret(PositionFromPoint(event.GetPosition()), event.ShiftDown());
-    } else if (type == wxEVT_LEFT_DCLICK) {
-        const std::size_t at = PositionFromPoint(event.GetPosition());
-        SetSelection(text_.WordStart(at), text_.WordEnd(at));
-    } else if (type == wxEVT_MOTION) {
+    } else if (type == wxEVT_LEFT_DCLICK)
+        SelectUnit(event.GetPosition(), Unit::Word);
+    else if (type == wxEVT_MOTION) {
         if (dragging_ && event.LeftIsDown())
             DragTo(event.GetPosition());
     } else if (type == wxEVT_LEFT_UP)
@@ -555,9 +557,40 @@ void RecordBox::OnMouse(wxMouseEvent& event)
     event.Skip(); // focus handling and the like
 }
 
+std::pair<std::size_t, std::size_t> RecordBox::UnitAt(std::size_t position) const
+{
+    if (dragUnit_ == Unit::Word)
+        return {text_.WordStart(position), text_.WordEnd(position)};
+    if (dragUnit_ == Unit::Line) {
+        // The line with its line break, as GTK's text view selects it.
+        const std::size_t line = text_.LineOf(position);
+        return {text_.LineStart(line), line + 1 < text_.LineCount() ? text_.LineStart(line + 1) : text_.Size()};
+    }
+    return {position, position};
+}
+
+void RecordBox::SelectUnit(const wxPoint& point, Unit unit)
+{
+    SetFocus();
+    if (!HasCapture())
+        CaptureMouse();
+    dragging_ = true;
+    dragUnit_ = unit;
+    std::tie(unitStart_, unitEnd_) = UnitAt(PositionFromPoint(point));
+    SetSelection(unitStart_, unitEnd_);
+}
+
 void RecordBox::DragTo(const wxPoint& point)
 {
-    MoveCaret(PositionFromPoint(point), true);
+    // By whole units: from the far end of the first unit to the far end of the one under
+    // the pointer.
+    const auto [start, end] = UnitAt(PositionFromPoint(point));
+    if (dragUnit_ == Unit::Character)
+        MoveCaret(start, true);
+    else if (start < unitStart_)
+        SetSelection(unitEnd_, start);
+    else
+        SetSelection(unitStart_, std::max(end, unitEnd_));
     if (wxRect(GetClientSize()).Contains(point))
         dragScroll_.Stop();
     else if (!dragScroll_.IsRunning())

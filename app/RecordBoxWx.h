@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -63,6 +64,11 @@ private:
     void Edited(const RecordText::Change& change); // puts the caret after the new bytes
     void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
     void SelectionChanged();
+    // A press that selects a whole unit (a double click a word, a triple click a line);
+    // dragging from it then selects whole units.
+    enum class Unit { Character, Word, Line };
+    void SelectUnit(const wxPoint& point, Unit unit);
+    std::pair<std::size_t, std::size_t> UnitAt(std::size_t position) const; // its start and end
     void DragTo(const wxPoint& point); // the selection's end follows the pointer
     void EndDrag();
     void EnsureCaretVisible();
@@ -95,5 +101,7 @@ private:
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
+    Unit dragUnit_ = Unit::Character;
+    std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
     wxTimer blink_, dragScroll_;
 };

@@ -201,4 +201,44 @@ TEST_F(RecordBoxWindow, ADragHeldBelowTheBoxKeepsScrolling)
     EXPECT_EQ(box->GetCurrentPos(), released) << "still scrolling with the button up";
 }
 
+// A triple click selects the line, its line break with it; a double click selects a word,
+// and dragging on from it selects whole words, either way.
+TEST_F(RecordBoxWindow, TripleClickSelectsTheLineAndDoubleClickDragSelectsWords)
+{
+    const std::string record = "(;B[pd]C[first line])\r\n(;W[dp]C[second line of words])\r\n(;B[qq])";
+    box->SetBytes(record);
+    GtkWidget* text = box->m_wxwindow;
+    const auto screen = [&](std::size_t position) {
+        const GdkRectangle origin = OnScreen(text);
+        const wxPoint at = box->PointFromPosition(position);
+        return std::to_string(origin.x + at.x + 3) + " " + std::to_string(origin.y + at.y + 5);
+    };
+    const auto selected = [&] { return record.substr(box->GetSelectionStart(), box->GetSelectionEnd() - box->GetSelectionStart()); };
+    const std::size_t second = record.find("second"), words = record.find("words"), first = record.find("first");
+
+    struct Case {
+        const char* name;
+        std::string actions;
+        std::string selection;
+    };
+    const Case cases[] = {
+        {"triple click", "mousemove " + screen(second + 1) + " click --repeat 3 --delay 60 1",
+         "(;W[dp]C[second line of words])\r\n"},
+        {"double click, drag forward", "mousemove " + screen(second + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " +
+                                           screen(words + 1) + " sleep 0.2 mouseup 1",
+         "second line of words"},
+        {"double click, drag back", "mousemove " + screen(words + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " +
+                                        screen(first + 2) + " sleep 0.2 mouseup 1",
+         "first line])\r\n(;W[dp]C[second line of words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->GotoPos(0);
+        Pump(std::chrono::milliseconds(600)); // no double click with the case before
+        ASSERT_EQ(ShellWhilePumping("xdotool " + c.actions), 0);
+        Pump(std::chrono::milliseconds(300));
+        EXPECT_EQ(selected(), c.selection);
+    }
+}
+
 } // namespace
