@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 class wxFont;
 class wxGraphicsContext;
+class wxPoint;
 class wxRect;
 class wxWindow;
 
@@ -16,3 +19,7 @@ void UseSystemFontSettings(wxGraphicsContext& context, const wxFont& font);
 // Tells the input method where the caret is (in the box's client coordinates), so that
 // its candidate window opens beside the text being typed.
 void PlaceInputMethod(wxWindow& box, const wxRect& caret);
+
+// Calls `tripleClick` with the point (in the box's client coordinates) of each triple
+// click of the first button, which wx gives no mouse event of its own.
+void OnTripleClick(wxWindow& box, std::function<void(const wxPoint&)> tripleClick);

@@ -7,10 +7,12 @@
 #include "RecordBoxLook.h"
 
 #include <memory>
+#include <utility>
 
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/graphics.h>
 #include <wx/window.h>
 
@@ -90,4 +92,18 @@ void PlaceInputMethod(wxWindow& box, const wxRect& caret)
         const GdkRectangle area{caret.x, caret.y, caret.width, caret.height};
         gtk_im_context_set_cursor_location(box.m_imContext, &area);
     }
+}
+
+void OnTripleClick(wxWindow& box, std::function<void(const wxPoint&)> tripleClick)
+{
+    // The widget's "event" signal comes before the press reaches wx's own handler.
+    using Handler = std::function<void(const wxPoint&)>;
+    const auto onEvent = +[](GtkWidget*, GdkEvent* event, gpointer data) -> gboolean {
+        if (event->type != GDK_3BUTTON_PRESS || event->button.button != 1)
+            return FALSE;
+        (*static_cast<Handler*>(data))(wxPoint(static_cast<int>(event->button.x), static_cast<int>(event->button.y)));
+        return TRUE;
+    };
+    g_signal_connect_data(box.m_wxwindow, "event", G_CALLBACK(onEvent), new Handler(std::move(tripleClick)),
+                          [](gpointer data, GClosure*) { delete static_cast<Handler*>(data); }, GConnectFlags());
 }

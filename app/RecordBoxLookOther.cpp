@@ -12,3 +12,5 @@ void UsePlatformLook(wxWindow& box)
 void UseSystemFontSettings(wxGraphicsContext&, const wxFont&) {}
 
 void PlaceInputMethod(wxWindow&, const wxRect&) {}
+
+void OnTripleClick(wxWindow&, std::function<void(const wxPoint&)>) {}

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "Clipboard.h"
 #include "RecordBoxLook.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kMargin = 2;                  // between the box's edge and the text
 constexpr int kBlinkMilliseconds = 530;
+constexpr int kDragScrollMilliseconds = 50; // a step of the view while a drag is held outside it
+enum { kBlinkTimer = 1, kDragScrollTimer };
 constexpr double kWidestScroll = INT_MAX / 2; // scroll bar positions are ints
 
 } // namespace
@@ -64,7 +68,8 @@ private:
 RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name)
     : wxWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxBORDER_NONE,
                name),
-      measure_(std::make_unique<Measure>()), layout_(text_, *measure_), blink_(this)
+      measure_(std::make_unique<Measure>()), layout_(text_, *measure_), blink_(this, kBlinkTimer),
+      dragScroll_(this, kDragScrollTimer)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_IBEAM));
@@ -76,7 +81,8 @@ RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, c
     Bind(wxEVT_CHAR, &RecordBox::OnChar, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION})
         Bind(type, &RecordBox::OnMouse, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging_ = false; });
+    OnTripleClick(*this, [this](const wxPoint& point) { SelectUnit(point, Unit::Line); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
     Bind(wxEVT_MOUSEWHEEL, &RecordBox::OnWheel, this);
     Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
     Bind(wxEVT_MIDDLE_UP, &RecordBox::OnMiddleUp, this);
@@ -105,7 +111,14 @@ RecordBox::RecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, c
         caretShown_ = !caretShown_;
         const wxPoint at = PointFromPosition(caret_);
         RefreshRect(wxRect(at.x - 1, at.y, caretWidth_ + 2, lineHeight_));
-    });
+    }, kBlinkTimer);
+    // While a drag is held outside the text, the view keeps moving towards the pointer
+    // (the further out, the faster) and the selection with it, as in GTK's text boxes.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!dragging_ || !wxGetMouseState().LeftIsDown())
+            return EndDrag();
+        DragTo(ScreenToClient(wxGetMousePosition()));
+    }, kDragScrollTimer);
 }
 
 RecordBox::~RecordBox() = default;
@@ -145,9 +158,9 @@ void RecordBox::SetBytes(const std::string& bytes)
     Refresh();
 }
 
-void RecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed)
+void RecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, RecordText::Edit edit)
 {
-    Edited(text_.Replace(from, to, bytes, typed));
+    Edited(text_.Replace(from, to, bytes, edit));
 }
 
 void RecordBox::Edited(const RecordText::Change& change)
@@ -304,38 +317,27 @@ void RecordBox::UpdateScrollBars()
     for (std::size_t line = topLine_; line < last; ++line)
         scrollWidth_ = std::max(scrollWidth_, layout_.EstimatedWidth(line) + spaceWidth_);
     scrollWidth_ = std::min(scrollWidth_, kWidestScroll);
-    SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(),
-                 static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX)));
-    SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(),
-                 std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_))));
+    if (followingBar_ != wxVERTICAL)
+        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(),
+                     static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX)));
+    if (followingBar_ != wxHORIZONTAL)
+        SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(),
+                     std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_))));
 }
 
 void RecordBox::OnScroll(wxScrollWinEvent& event)
 {
-    const wxEventType type = event.GetEventType();
-    const bool vertical = event.GetOrientation() == wxVERTICAL;
-    const double page = vertical ? PageLines() : TextWidth();
-    const double line = vertical ? 1 : spaceWidth_ * 4;
-    double at = vertical ? static_cast<double>(topLine_) : xOffset_;
-    if (type == wxEVT_SCROLLWIN_TOP)
-        at = 0;
-    else if (type == wxEVT_SCROLLWIN_BOTTOM)
-        at = vertical ? static_cast<double>(text_.LineCount()) : scrollWidth_;
-    else if (type == wxEVT_SCROLLWIN_LINEUP)
-        at -= line;
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-        at += line;
-    else if (type == wxEVT_SCROLLWIN_PAGEUP)
-        at -= page;
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-        at += page;
-    else
-        at = event.GetPosition();
-    at = std::max(0.0, at);
-    if (vertical)
+    // GTK has moved the scroll bar already, as its settings say (a click in the trough
+    // pages towards the click, or jumps there when the first button warps the slider);
+    // whatever kind of step wx makes of it, the view goes where the scroll bar went.
+    // Setting it back would stop GTK's animation of a page step half-way.
+    const double at = std::max(0, event.GetPosition());
+    followingBar_ = event.GetOrientation();
+    if (followingBar_ == wxVERTICAL)
         ScrollTo(static_cast<std::size_t>(at), xOffset_);
     else
         ScrollTo(topLine_, at);
+    followingBar_ = 0;
 }
 
 void RecordBox::OnWheel(wxMouseEvent& event)
@@ -363,6 +365,7 @@ void RecordBox::OnPaint(wxPaintEvent&)
         return;
     UseSystemFontSettings(*gc, font_);
     const wxSize client = GetClientSize();
+    gc->Clip(0, 0, client.x, client.y); // the text area alone, whatever the toolkit gave
     const wxRect update = GetUpdateRegion().GetBox();
     gc->SetBrush(*wxWHITE_BRUSH);
     gc->SetPen(*wxTRANSPARENT_PEN);
@@ -405,9 +408,13 @@ void RecordBox::OnPaint(wxPaintEvent&)
         };
         drawRuns(colour_);
         if (selectedTo > selectedFrom) {
+            // Saved and restored rather than reset: resetting would also drop the clip to
+            // the box's own area, and the lines after would be drawn over its neighbours
+            // (the scroll bars) until they are next drawn themselves.
+            gc->PushState();
             gc->Clip(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
             drawRuns(selectionText);
-            gc->ResetClip();
+            gc->PopState();
         }
     }
 
@@ -469,18 +476,22 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
     case WXK_BACK:
         if (selection)
             return DeleteSelection();
-        return Replace(ctrl ? text_.PreviousWord(caret_) : text_.PreviousCharacter(caret_), caret_, std::string());
+        if (ctrl)
+            return Replace(text_.PreviousWord(caret_), caret_, std::string());
+        return Replace(text_.PreviousCharacter(caret_), caret_, std::string(), RecordText::Edit::Backspace);
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:
         if (plainShift)
             return CutSelection();
         if (selection)
             return DeleteSelection();
-        return Replace(caret_, ctrl ? text_.NextWord(caret_) : text_.NextCharacter(caret_), std::string());
+        if (ctrl)
+            return Replace(caret_, text_.NextWord(caret_), std::string());
+        return Replace(caret_, text_.NextCharacter(caret_), std::string(), RecordText::Edit::Delete);
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         // A line break the user types is CR LF; pasted and imported text is not touched.
-        return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", true);
+        return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", RecordText::Edit::Typing);
     case WXK_TAB:
         // Tab moves on to the next control, as in any text box of a form.
         if (!ctrl) {
@@ -522,7 +533,8 @@ void RecordBox::OnChar(wxKeyEvent& event)
     }
     const wxString typed(character);
     const wxScopedCharBuffer utf8 = typed.utf8_str(); // may point into `typed`
-    Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()), true);
+    Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()),
+            RecordText::Edit::Typing);
 }
 
 void RecordBox::OnMouse(wxMouseEvent& event)
@@ -533,19 +545,64 @@ void RecordBox::OnMouse(wxMouseEvent& event)
         if (!HasCapture())
             CaptureMouse();
         dragging_ = true;
+        dragUnit_ = Unit::Character;
         MoveCaret(PositionFromPoint(event.GetPosition()), event.ShiftDown());
-    } else if (type == wxEVT_LEFT_DCLICK) {
-        const std::size_t at = PositionFromPoint(event.GetPosition());
-        SetSelection(text_.WordStart(at), text_.WordEnd(at));
-    } else if (type == wxEVT_MOTION) {
+    } else if (type == wxEVT_LEFT_DCLICK)
+        SelectUnit(event.GetPosition(), Unit::Word);
+    else if (type == wxEVT_MOTION) {
         if (dragging_ && event.LeftIsDown())
-            MoveCaret(PositionFromPoint(event.GetPosition()), true);
-    } else if (type == wxEVT_LEFT_UP) {
-        dragging_ = false;
-        if (HasCapture())
-            ReleaseMouse();
-    }
+            DragTo(event.GetPosition());
+    } else if (type == wxEVT_LEFT_UP)
+        EndDrag();
     event.Skip(); // focus handling and the like
+}
+
+std::pair<std::size_t, std::size_t> RecordBox::UnitAt(std::size_t position) const
+{
+    if (dragUnit_ == Unit::Word)
+        return {text_.WordStart(position), text_.WordEnd(position)};
+    if (dragUnit_ == Unit::Line) {
+        // The line with its line break, as GTK's text view selects it.
+        const std::size_t line = text_.LineOf(position);
+        return {text_.LineStart(line), line + 1 < text_.LineCount() ? text_.LineStart(line + 1) : text_.Size()};
+    }
+    return {position, position};
+}
+
+void RecordBox::SelectUnit(const wxPoint& point, Unit unit)
+{
+    SetFocus();
+    if (!HasCapture())
+        CaptureMouse();
+    dragging_ = true;
+    dragUnit_ = unit;
+    std::tie(unitStart_, unitEnd_) = UnitAt(PositionFromPoint(point));
+    SetSelection(unitStart_, unitEnd_);
+}
+
+void RecordBox::DragTo(const wxPoint& point)
+{
+    // By whole units: from the far end of the first unit to the far end of the one under
+    // the pointer.
+    const auto [start, end] = UnitAt(PositionFromPoint(point));
+    if (dragUnit_ == Unit::Character)
+        MoveCaret(start, true);
+    else if (start < unitStart_)
+        SetSelection(unitEnd_, start);
+    else
+        SetSelection(unitStart_, std::max(end, unitEnd_));
+    if (wxRect(GetClientSize()).Contains(point))
+        dragScroll_.Stop();
+    else if (!dragScroll_.IsRunning())
+        dragScroll_.Start(kDragScrollMilliseconds);
+}
+
+void RecordBox::EndDrag()
+{
+    dragging_ = false;
+    dragScroll_.Stop();
+    if (HasCapture())
+        ReleaseMouse();
 }
 
 void RecordBox::OnMiddleUp(wxMouseEvent& event)

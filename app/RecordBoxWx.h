@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -46,6 +47,7 @@ public:
     wxPoint PointFromPosition(std::size_t position);
     std::size_t PositionFromPoint(const wxPoint& point);
     void SetCaretWidth(int width);
+    std::size_t GetFirstVisibleLine() const { return topLine_; }
 
     void CopySelection();
     void CutSelection();
@@ -57,10 +59,18 @@ public:
 private:
     class Measure;
 
-    void Replace(std::size_t from, std::size_t to, const std::string& bytes, bool typed = false);
+    void Replace(std::size_t from, std::size_t to, const std::string& bytes,
+                 RecordText::Edit edit = RecordText::Edit::Other);
     void Edited(const RecordText::Change& change); // puts the caret after the new bytes
     void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
     void SelectionChanged();
+    // A press that selects a whole unit (a double click a word, a triple click a line);
+    // dragging from it then selects whole units.
+    enum class Unit { Character, Word, Line };
+    void SelectUnit(const wxPoint& point, Unit unit);
+    std::pair<std::size_t, std::size_t> UnitAt(std::size_t position) const; // its start and end
+    void DragTo(const wxPoint& point); // the selection's end follows the pointer
+    void EndDrag();
     void EnsureCaretVisible();
     void ScrollTo(std::size_t topLine, double xOffset);
     void UpdateScrollBars();
@@ -89,6 +99,9 @@ private:
     std::size_t topLine_ = 0;
     double xOffset_ = 0, scrollWidth_ = 0;
     int caretWidth_ = 1;
+    int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
-    wxTimer blink_;
+    Unit dragUnit_ = Unit::Character;
+    std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
+    wxTimer blink_, dragScroll_;
 };

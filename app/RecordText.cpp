@@ -220,15 +220,23 @@ RecordText::Change RecordText::Apply(std::size_t from, std::size_t to, std::stri
     return change;
 }
 
-RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::string_view with, bool typed)
+RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::string_view with, Edit edit)
 {
     to = std::min(to, bytes_.size());
     from = std::min(from, to);
-    Step* last = undo_.empty() ? nullptr : &undo_.back();
-    if (typed && last && last->typed && from == to && last->at + last->inserted.size() == from)
+    if (from == to && with.empty())
+        return Change{from, 0, 0, LineOf(from), false};
+    Step* last = undo_.empty() || undo_.back().edit != edit ? nullptr : &undo_.back();
+    const bool removes = with.empty() && from < to;
+    if (last && edit == Edit::Typing && from == to && last->at + last->inserted.size() == from)
         last->inserted.append(with);
+    else if (last && edit == Edit::Backspace && removes && last->inserted.empty() && to == last->at) {
+        last->removed.insert(0, bytes_, from, to - from);
+        last->at = from;
+    } else if (last && edit == Edit::Delete && removes && last->inserted.empty() && from == last->at)
+        last->removed.append(bytes_, from, to - from);
     else
-        undo_.push_back(Step{from, bytes_.substr(from, to - from), std::string(with), typed});
+        undo_.push_back(Step{from, bytes_.substr(from, to - from), std::string(with), edit});
     redo_.clear();
     return Apply(from, to, with);
 }
@@ -247,7 +255,7 @@ RecordText::Change RecordText::Redo()
     Step step = std::move(redo_.back());
     redo_.pop_back();
     const Change change = Apply(step.at, step.at + step.removed.size(), step.inserted);
-    step.typed = false; // what is typed next starts a step of its own
+    step.edit = Edit::Other; // what is typed next starts a step of its own
     undo_.push_back(std::move(step));
     return change;
 }

@@ -41,9 +41,14 @@ public:
     // The nearest character boundary at or before `position`.
     std::size_t Boundary(std::size_t position) const;
 
-    // Replaces bytes [from, to) with `with`. A typed replacement continues the previous
-    // one's undo step when it carries straight on from it.
-    Change Replace(std::size_t from, std::size_t to, std::string_view with, bool typed = false);
+    // What made an edit, for grouping undo steps: typing, Backspace and Delete each
+    // continue the previous step of the same kind when they carry straight on from it,
+    // as in the platform's text boxes; anything else is a step of its own.
+    enum class Edit { Other, Typing, Backspace, Delete };
+
+    // Replaces bytes [from, to) with `with`. A replacement that changes nothing (nothing
+    // removed, nothing put in) is no undo step and leaves what can be redone.
+    Change Replace(std::size_t from, std::size_t to, std::string_view with, Edit edit = Edit::Other);
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
@@ -55,7 +60,7 @@ private:
     struct Step {
         std::size_t at;
         std::string removed, inserted;
-        bool typed;
+        Edit edit;
     };
 
     Change Apply(std::size_t from, std::size_t to, std::string_view with);

@@ -1,6 +1,7 @@
 // Any text and any run of edits, undos and redos in the record box's text: its lines are
 // those a fresh scan of the same bytes finds, the caret steps there and back over whole
-// characters, and every position lies where a fresh layout puts it.
+// characters, every position lies where a fresh layout puts it, and undoing every step
+// gives back the text as it came.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -105,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             layout.Changed(text.Redo());
         else {
             const std::size_t to = std::min(text.Size(), at + input.Byte() % 16);
-            layout.Changed(text.Replace(at, to, input.Piece(input.Byte() % 8), what & 1));
+            const auto edit = static_cast<RecordText::Edit>(what / 8 % 4);
+            // Backspace and Delete remove, as the keys do; the others may put bytes in.
+            const bool removes = edit == RecordText::Edit::Backspace || edit == RecordText::Edit::Delete;
+            layout.Changed(text.Replace(at, to, removes ? std::string_view() : input.Piece(input.Byte() % 8), edit));
         }
         CheckText(text);
         const std::size_t probe = text.Boundary(at);
@@ -115,5 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t hit = layout.PositionAt(line, layout.X(probe) + 1);
         Check(hit >= text.LineStart(line) && hit <= text.LineEnd(line));
     }
+    // However the steps were grouped, undoing them all gives back the text as it came.
+    while (text.CanUndo())
+        layout.Changed(text.Undo());
+    Check(text.Bytes() == initial);
+    CheckText(text);
     return 0;
 }

@@ -131,7 +131,7 @@ TEST(RecordLayout, LongLinesAreMeasuredOnlyWhereShownOrChanged)
     const std::size_t middle = text.Boundary(text.Size() / 2);
     layout.X(middle);
     measure.measured = 0;
-    layout.Changed(text.Replace(middle, middle, "x", true));
+    layout.Changed(text.Replace(middle, middle, "x", RecordText::Edit::Typing));
     layout.X(middle + 1);
     layout.VisitRuns(0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300, [](auto...) {});
     EXPECT_LT(measure.measured, 4096u);

@@ -116,11 +116,12 @@ TEST(RecordText, WordsAreRunsOfLettersOrOfMarks)
 TEST(RecordText, TypingIsUndoneAsOneStepAndRedone)
 {
     RecordText text = Text("(;)");
-    text.Replace(2, 2, "B", true);
-    text.Replace(3, 3, "[", true);
-    text.Replace(4, 4, "p", true);
+    const auto typing = RecordText::Edit::Typing;
+    text.Replace(2, 2, "B", typing);
+    text.Replace(3, 3, "[", typing);
+    text.Replace(4, 4, "p", typing);
     text.Replace(0, 1, "<");           // not typed: a step of its own
-    text.Replace(5, 5, "d", true);     // typed, but not straight after the last typing
+    text.Replace(5, 5, "d", typing);   // typed, but not straight after the last typing
     ASSERT_EQ(text.Bytes(), "<;B[pd)");
 
     // Where the caret goes afterwards: after the bytes put back.
@@ -140,6 +141,84 @@ TEST(RecordText, TypingIsUndoneAsOneStepAndRedone)
 
     text.Assign("new");
     EXPECT_FALSE(text.CanUndo());
+}
+
+// Which edits make one undo step: the texts that Undo goes back to, one after another.
+TEST(RecordText, UndoStepsGroupTypingBackspacesAndDeletes)
+{
+    using Edit = RecordText::Edit;
+    struct Op {
+        std::size_t from, to;
+        std::string with;
+        Edit edit;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Op> ops;
+        std::vector<std::string> undone; // the bytes after each Undo, until none is left
+    };
+    const Case cases[] = {
+        {"Backspaces in a row are one step",
+         "abcd", {{3, 4, "", Edit::Backspace}, {2, 3, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}}, {"abcd"}},
+        {"Deletes in a row are one step",
+         "abcd", {{1, 2, "", Edit::Delete}, {1, 2, "", Edit::Delete}, {1, 2, "", Edit::Delete}}, {"abcd"}},
+        {"a Backspace of a whole character and of a line break",
+         "a\xe6\x97\xa5\r\nb", {{6, 7, "", Edit::Backspace}, {4, 6, "", Edit::Backspace}, {1, 4, "", Edit::Backspace}},
+         {"a\xe6\x97\xa5\r\nb"}},
+        {"typing, then Backspaces: two steps",
+         "ab", {{2, 2, "c", Edit::Typing}, {3, 3, "d", Edit::Typing}, {3, 4, "", Edit::Backspace}, {2, 3, "", Edit::Backspace}},
+         {"abcd", "ab"}},
+        {"Backspaces, then typing, then Backspaces: three steps",
+         "abc", {{2, 3, "", Edit::Backspace}, {2, 2, "x", Edit::Typing}, {2, 3, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}},
+         {"abx", "ab", "abc"}},
+        {"Backspaces after a Delete: two steps",
+         "abcd", {{2, 3, "", Edit::Delete}, {1, 2, "", Edit::Backspace}}, {"abd", "abcd"}},
+        {"a Backspace elsewhere starts a step",
+         "abcdef", {{5, 6, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}}, {"abcde", "abcdef"}},
+        {"a Delete elsewhere starts a step",
+         "abcdef", {{1, 2, "", Edit::Delete}, {3, 4, "", Edit::Delete}}, {"acdef", "abcdef"}},
+        {"a Backspace at the start and a Delete at the end are no steps",
+         "ab", {{0, 0, "", Edit::Backspace}, {2, 2, "", Edit::Delete}, {0, 0, "", Edit::Other}}, {}},
+        {"an edit that changes nothing does not end the typing's step",
+         "", {{0, 0, "a", Edit::Typing}, {1, 1, "", Edit::Delete}, {1, 1, "b", Edit::Typing}}, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordText text = Text(c.bytes);
+        for (const Op& op : c.ops)
+            text.Replace(op.from, op.to, op.with, op.edit);
+        const std::string edited = text.Bytes();
+        std::vector<std::string> undone;
+        while (text.CanUndo() && undone.size() <= c.ops.size())
+            undone.push_back((text.Undo(), text.Bytes()));
+        EXPECT_EQ(undone, c.undone);
+        while (text.CanRedo())
+            text.Redo();
+        EXPECT_EQ(text.Bytes(), edited);
+    }
+}
+
+// Backspace at the start or Delete at the end changes nothing: what could be undone
+// and redone stays as it was.
+TEST(RecordText, AnEditThatChangesNothingKeepsUndoAndRedo)
+{
+    RecordText text = Text("ab");
+    EXPECT_FALSE(text.CanUndo());
+    text.Replace(0, 0, "", RecordText::Edit::Backspace);
+    EXPECT_FALSE(text.CanUndo());
+
+    text.Replace(2, 2, "c", RecordText::Edit::Typing);
+    text.Undo();
+    ASSERT_TRUE(text.CanRedo());
+    const RecordText::Change change = text.Replace(2, 2, "", RecordText::Edit::Delete);
+    EXPECT_EQ(change.at, 2u);
+    EXPECT_EQ(change.removed + change.inserted, 0u);
+    EXPECT_FALSE(change.linesChanged);
+    EXPECT_TRUE(text.CanRedo());
+    EXPECT_FALSE(text.CanUndo());
+    text.Redo();
+    EXPECT_EQ(text.Bytes(), "abc");
 }
 
 } // namespace
