@@ -478,7 +478,7 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
             return DeleteSelection();
         if (ctrl)
             return Replace(text_.PreviousWord(caret_), caret_, std::string());
-        return Replace(text_.PreviousCharacter(caret_), caret_, std::string(), RecordText::Edit::Backspace);
+        return Replace(text_.PreviousCodePoint(caret_), caret_, std::string(), RecordText::Edit::Backspace);
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:
         if (plainShift)

@@ -53,6 +53,35 @@ TEST(RecordLayout, ShowsControlsAndStrayBytesAsSigns)
     EXPECT_EQ(ShownText(std::string("\0\x1b\x7f", 3)), "\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
 }
 
+// A run is drawn by itself, so a combining mark cut off from its letter would be drawn
+// detached: no run starts inside a character's cluster, wherever the run's length limit
+// or a block's edge falls, and a point inside a cluster finds its start.
+TEST(RecordLayout, RunsKeepCombiningMarksWithTheirLetters)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    std::string line;
+    for (std::size_t before = 20; before < 30; ++before)
+        line += std::string(before, 'a') + "e\xcc\x81\xcc\xa3" "b;";
+    for (const std::string& bytes : {line, OneLineRecord(3 * RecordLayout::kLongLine) + line + line})
+        for (std::size_t cut = 0; cut < 8; ++cut) {
+            // Marks put in where runs and blocks were cut before them.
+            layout.Changed(text.Assign(bytes));
+            layout.VisitRuns(0, 0, 1e9, [](auto...) {});
+            const std::size_t at = text.Size() - line.size() + 24 + cut;
+            layout.Changed(text.Replace(at, at, "\xcc\x81"));
+            std::vector<std::size_t> starts;
+            layout.VisitRuns(0, 0, 1e9, [&](std::size_t run, auto...) { starts.push_back(run); });
+            for (std::size_t run : starts)
+                ASSERT_EQ(text.Boundary(run), run) << "a run starts inside a cluster at " << run;
+            const std::size_t mark = text.Size() - 7; // the last letter's first mark
+            EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 4), text.Boundary(mark));
+            EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 28), text.NextCharacter(mark));
+        }
+}
+
 TEST(RecordLayout, PositionsAndPointsAgreeOnShortAndLongLines)
 {
     FixedMeasure measure;
