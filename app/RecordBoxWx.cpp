@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "Clipboard.h"
+#include "RecordCharacters.h"
 #include "RecordBoxLook.h"
 
 namespace {
@@ -127,6 +128,7 @@ void RecordBox::SetLook(const wxFont& font, const wxColour& colour)
 {
     font_ = font;
     colour_ = colour;
+    controlFont_ = font.Scaled(0.55f);
     measure_->SetFont(font_);
     measure_->Metrics(lineHeight_, spaceWidth_);
     layout_.Reset(spaceWidth_ * 8);
@@ -402,6 +404,11 @@ void RecordBox::OnPaint(wxPaintEvent&)
                 const std::string_view bytes = std::string_view(text_.Bytes()).substr(at, length);
                 if (bytes.find_first_not_of(" \t") == std::string_view::npos)
                     return;
+                if (const char* name = length == 1 ? ControlName(static_cast<unsigned char>(bytes[0])) : nullptr) {
+                    DrawControl(*gc, name, x - left + kMargin, y, colour);
+                    gc->SetFont(font_, colour);
+                    return;
+                }
                 const std::string shown = ShownText(bytes);
                 gc->DrawText(wxString::FromUTF8(shown.data(), shown.size()), x - left + kMargin, y);
             });
@@ -426,6 +433,21 @@ void RecordBox::OnPaint(wxPaintEvent&)
             gc->DrawRectangle(at.x, at.y, caretWidth_, lineHeight_);
         }
     }
+}
+
+void RecordBox::DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour)
+{
+    // The control's name, small, in a thin rounded frame: drawn by the box, so it needs no
+    // font with pictures of controls, and it reads as a name, not as the byte's code.
+    const double width = layout_.ControlWidth(), inset = std::max(1.0, lineHeight_ / 8.0);
+    gc.SetPen(wxPen(colour, 1));
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    gc.DrawRoundedRectangle(x + 1.5, y + inset + 0.5, width - 3, lineHeight_ - 2 * inset - 1, inset);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetFont(controlFont_, colour);
+    double textWidth = 0, textHeight = 0;
+    gc.GetTextExtent(name, &textWidth, &textHeight);
+    gc.DrawText(name, x + (width - textWidth) / 2, y + (lineHeight_ - textHeight) / 2);
 }
 
 void RecordBox::OnKeyDown(wxKeyEvent& event)

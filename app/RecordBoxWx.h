@@ -77,6 +77,7 @@ private:
     int PageLines() const;
     int TextWidth() const;
 
+    void DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour);
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
@@ -89,7 +90,7 @@ private:
     RecordText text_;
     std::unique_ptr<Measure> measure_;
     RecordLayout layout_;
-    wxFont font_;
+    wxFont font_, controlFont_;
     wxColour colour_{*wxBLACK};
     int lineHeight_ = 16;
     float spaceWidth_ = 8;

@@ -103,3 +103,14 @@ WordClass WordClassOf(long codePoint)
         return std::prev(after)->wordClass;
     return WordClass::Letter;
 }
+
+const char* ControlName(unsigned char byte)
+{
+    static constexpr const char* kNames[] = {
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", nullptr, nullptr, "VT", "FF", nullptr, "SO", "SI",
+        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US",
+    };
+    if (byte == 0x7F)
+        return "DEL";
+    return byte < 0x20 ? kNames[byte] : nullptr;
+}

@@ -22,3 +22,8 @@ bool IsPictograph(long codePoint);
 // Japanese words of runs of hiragana, of katakana or of kanji.
 enum class WordClass { Blank, Break, Letter, Hiragana, Katakana, Ideograph, Mark };
 WordClass WordClassOf(long codePoint);
+
+// The short name of a control character (0x00 to 0x1F, 0x7F), which the record box
+// draws in a small frame of its own: "NUL", "SOH", ... "US", "DEL"; nullptr for any
+// other byte. A tab and the line breaks are no such characters.
+const char* ControlName(unsigned char byte);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RecordCharacters.h"
+
 namespace {
 
 constexpr std::size_t kLongestRun = 24; // bytes; records repeat runs this short
@@ -61,13 +63,14 @@ void RecordLayout::Reset(float tab)
 std::size_t RecordLayout::RunEnd(std::size_t from, std::size_t to) const
 {
     const std::string& bytes = text_.Bytes();
-    if (bytes[from] == '\t')
-        return from + 1;
+    if (bytes[from] == '\t' || ControlName(static_cast<unsigned char>(bytes[from])))
+        return from + 1; // a run of its own
+
     // By whole characters, so that a combining mark is drawn with the letter it belongs to.
     std::size_t p = text_.NextCharacter(from);
     while (p < to && p - from < kLongestRun) {
         const char c = bytes[p];
-        if (c == ';' || c == '(' || c == ')' || c == ' ' || c == '\t')
+        if (c == ';' || c == '(' || c == ')' || c == ' ' || c == '\t' || ControlName(static_cast<unsigned char>(c)))
             break;
         p = text_.NextCharacter(p);
     }
@@ -80,6 +83,10 @@ const std::vector<float>& RecordLayout::RunEdges(std::size_t at, std::size_t len
     if (bytes == "\t") { // to the next tab stop
         const double stop = (std::floor(x / tab_ + 1e-6) + 1) * tab_;
         tabEdges_.assign(1, static_cast<float>(stop - x));
+        return tabEdges_;
+    }
+    if (bytes.size() == 1 && ControlName(static_cast<unsigned char>(bytes[0]))) {
+        tabEdges_.assign(1, ControlWidth());
         return tabEdges_;
     }
     if (const auto found = runs_.find(bytes); found != runs_.end())

@@ -74,7 +74,9 @@ double ReferenceX(const RecordText& text, std::size_t position, double tab)
     double x = 0;
     for (std::size_t p = text.LineStart(text.LineOf(position)); p < position; p += CharacterLength(bytes, p)) {
         const unsigned char c = static_cast<unsigned char>(bytes[p]);
-        x = c == '\t' ? (std::floor(x / tab + 1e-6) + 1) * tab : x + (c >= 0x80 || c < 0x20 || c == 0x7F ? 16 : 8);
+        x = c == '\t'                  ? (std::floor(x / tab + 1e-6) + 1) * tab
+            : c < 0x20 || c == 0x7F ? x + tab / 2 // a control's frame
+                                    : x + (c >= 0x80 ? 16 : 8);
     }
     return x;
 }

@@ -241,4 +241,32 @@ TEST_F(RecordBoxWindow, TripleClickSelectsTheLineAndDoubleClickDragSelectsWords)
     }
 }
 
+// A control character is drawn as its name in a frame, by the box itself: the same
+// picture whatever the font has, each name its own, and no blank where a font has no
+// picture of controls.
+TEST_F(RecordBoxWindow, ControlCharactersShowTheirNames)
+{
+    const std::string record = "(;C[a\x01" "b\x1b" "c\x7f" "d\x01" "e])";
+    box->SetBytes(record);
+    box->SetCaretWidth(0);
+    box->SetLook(wxFont(wxFontInfo(16).FaceName("IPAGothic")), *wxBLACK);
+    const auto cell = [&](std::size_t position) {
+        const wxPoint from = box->PointFromPosition(position), to = box->PointFromPosition(position + 1);
+        const GdkRectangle origin = OnScreen(box->m_wxwindow);
+        box->Refresh();
+        box->Update();
+        Pump();
+        return Screen(GdkRectangle{origin.x + from.x, origin.y + from.y, to.x - from.x, 16});
+    };
+    const auto ink = [](const std::vector<guchar>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](guchar level) { return level < 128; });
+    };
+    const std::size_t soh = record.find('\x01'), esc = record.find('\x1b'), del = record.find('\x7f');
+    const std::vector<guchar> sohCell = cell(soh);
+    EXPECT_GT(ink(sohCell), 20) << "nothing drawn for SOH";
+    EXPECT_NE(sohCell, cell(esc));
+    EXPECT_NE(sohCell, cell(del));
+    EXPECT_EQ(sohCell, cell(record.rfind('\x01'))) << "the same control drawn differently";
+}
+
 } // namespace

@@ -1,10 +1,12 @@
 #include <cmath>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "RecordCharacters.h"
 #include "RecordLayout.h"
 
 namespace {
@@ -80,6 +82,32 @@ TEST(RecordLayout, RunsKeepCombiningMarksWithTheirLetters)
             EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 4), text.Boundary(mark));
             EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 28), text.NextCharacter(mark));
         }
+}
+
+// Each control character is a run of its own, of the same width whatever it is and
+// whatever the font measures, where the box draws its name.
+TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    layout.Changed(text.Assign(std::string("a\x01\x1b" "b\x7f\0c", 7)));
+    std::vector<std::pair<std::size_t, double>> runs;
+    layout.VisitRuns(0, 0, 1e9, [&](std::size_t at, std::size_t length, double x, const std::vector<float>& edges) {
+        runs.emplace_back(length, edges.back());
+        EXPECT_EQ(layout.X(at), x);
+    });
+    const float control = kTab / 2;
+    const std::vector<std::pair<std::size_t, double>> expected = {{1, 8}, {1, control}, {1, control}, {1, 8},
+                                                                  {1, control}, {1, control}, {1, 8}};
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(measure.measured, 3u) << "a control was measured";
+    EXPECT_STREQ(ControlName(0x01), "SOH");
+    EXPECT_STREQ(ControlName(0x1B), "ESC");
+    EXPECT_STREQ(ControlName(0x7F), "DEL");
+    EXPECT_EQ(ControlName('\t'), nullptr);
+    EXPECT_EQ(ControlName('A'), nullptr);
 }
 
 TEST(RecordLayout, PositionsAndPointsAgreeOnShortAndLongLines)
