@@ -429,8 +429,12 @@ void RecordBox::OnPaint(wxPaintEvent&)
         const wxPoint at = PointFromPosition(caret_);
         PlaceInputMethod(*this, wxRect(at.x, at.y, std::max(1, caretWidth_), lineHeight_));
         if (caretShown_ && caretWidth_ > 0) {
-            gc->SetBrush(wxBrush(colour_));
-            gc->DrawRectangle(at.x, at.y, caretWidth_, lineHeight_);
+            // Overwriting, the caret covers the character that typing replaces.
+            double width = caretWidth_;
+            if (overwrite_ && caret_ < text_.LineEnd(text_.LineOf(caret_)))
+                width = std::max(width, layout_.X(text_.NextCharacter(caret_)) - layout_.X(caret_));
+            gc->SetBrush(wxBrush(width > caretWidth_ ? wxColour(colour_.Red(), colour_.Green(), colour_.Blue(), 96) : colour_));
+            gc->DrawRectangle(at.x, at.y, width, lineHeight_);
         }
     }
 }
@@ -516,10 +520,13 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
         return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", RecordText::Edit::Typing);
     case WXK_TAB:
         // Tab moves on to the next control, as in any text box of a form.
+        // Ctrl+Tab types a tab, as in GTK's text boxes.
         if (!ctrl) {
             Navigate(shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
             return;
         }
+        if (plainCtrl)
+            return Replace(GetSelectionStart(), GetSelectionEnd(), "\t", RecordText::Edit::Typing);
         break;
     case WXK_INSERT:
     case WXK_NUMPAD_INSERT:
@@ -527,6 +534,11 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
             return CopySelection();
         if (plainShift)
             return PasteClipboard();
+        if (modifiers == wxMOD_NONE) { // typing replaces the character after the caret, or not
+            overwrite_ = !overwrite_;
+            caretShown_ = true;
+            return Refresh();
+        }
         break;
     default:
         break;
@@ -555,8 +567,14 @@ void RecordBox::OnChar(wxKeyEvent& event)
     }
     const wxString typed(character);
     const wxScopedCharBuffer utf8 = typed.utf8_str(); // may point into `typed`
+    if (overwrite_ && anchor_ == caret_ && caret_ < text_.LineEnd(text_.LineOf(caret_))) {
+        // Over the character after the caret, never over a line break.
+        Replace(caret_, text_.NextCharacter(caret_), std::string(utf8.data(), utf8.length()),
+                RecordText::Edit::Overwrite);
+        return;
+    }
     Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()),
-            RecordText::Edit::Typing);
+            overwrite_ ? RecordText::Edit::Overwrite : RecordText::Edit::Typing);
 }
 
 void RecordBox::OnMouse(wxMouseEvent& event)
@@ -636,8 +654,17 @@ void RecordBox::OnMiddleUp(wxMouseEvent& event)
         InsertBytes(*text);
 }
 
-void RecordBox::OnContextMenu(wxContextMenuEvent&)
+void RecordBox::OnContextMenu(wxContextMenuEvent& event)
 {
+    // From the keyboard (the Menu key, Shift+F10) the menu opens at the caret, below its
+    // line; from the mouse, at the pointer.
+    wxPoint at = event.GetPosition();
+    if (at != wxDefaultPosition)
+        at = ScreenToClient(at);
+    else {
+        EnsureCaretVisible();
+        at = PointFromPosition(caret_) + wxPoint(0, lineHeight_);
+    }
     const bool selection = anchor_ != caret_;
     wxMenu menu;
     menu.Append(wxID_UNDO)->Enable(text_.CanUndo());
@@ -650,7 +677,7 @@ void RecordBox::OnContextMenu(wxContextMenuEvent&)
     menu.AppendSeparator();
     menu.Append(wxID_SELECTALL);
 
-    switch (GetPopupMenuSelectionFromUser(menu)) {
+    switch (GetPopupMenuSelectionFromUser(menu, at)) {
     case wxID_UNDO: Undo(); break;
     case wxID_REDO: Redo(); break;
     case wxID_CUT: CutSelection(); break;

@@ -102,6 +102,7 @@ private:
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
+    bool overwrite_ = false; // Insert toggles it
     Unit dragUnit_ = Unit::Character;
     std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
     wxTimer blink_, dragScroll_;

@@ -253,6 +253,10 @@ RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::st
     const bool removes = with.empty() && from < to;
     if (last && edit == Edit::Typing && from == to && last->at + last->inserted.size() == from)
         last->inserted.append(with);
+    else if (last && edit == Edit::Overwrite && last->at + last->inserted.size() == from) {
+        last->removed.append(bytes_, from, to - from);
+        last->inserted.append(with);
+    }
     else if (last && edit == Edit::Backspace && removes && last->inserted.empty() && to == last->at) {
         last->removed.insert(0, bytes_, from, to - from);
         last->at = from;

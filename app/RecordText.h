@@ -47,10 +47,11 @@ public:
     // The nearest character boundary at or before `position`.
     std::size_t Boundary(std::size_t position) const;
 
-    // What made an edit, for grouping undo steps: typing, Backspace and Delete each
-    // continue the previous step of the same kind when they carry straight on from it,
-    // as in the platform's text boxes; anything else is a step of its own.
-    enum class Edit { Other, Typing, Backspace, Delete };
+    // What made an edit, for grouping undo steps: typing, typing over (overwrite),
+    // Backspace and Delete each continue the previous step of the same kind when they
+    // carry straight on from it, as in the platform's text boxes; anything else is a step
+    // of its own.
+    enum class Edit { Other, Typing, Backspace, Delete, Overwrite };
 
     // Replaces bytes [from, to) with `with`. A replacement that changes nothing (nothing
     // removed, nothing put in) is no undo step and leaves what can be redone.

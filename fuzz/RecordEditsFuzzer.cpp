@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             layout.Changed(text.Redo());
         else {
             const std::size_t to = std::min(text.Size(), at + input.Byte() % 16);
-            const auto edit = static_cast<RecordText::Edit>(what / 8 % 4);
+            const auto edit = static_cast<RecordText::Edit>(what / 8 % 5);
             // Backspace and Delete remove, as the keys do; the others may put bytes in.
             const bool removes = edit == RecordText::Edit::Backspace || edit == RecordText::Edit::Delete;
             layout.Changed(text.Replace(at, to, removes ? std::string_view() : input.Piece(input.Byte() % 8), edit));

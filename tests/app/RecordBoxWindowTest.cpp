@@ -31,10 +31,11 @@ protected:
         Pump();
     }
 
-    void Key(int code, int modifiers = wxMOD_NONE)
+    void Key(int code, int modifiers = wxMOD_NONE, wxEventType type = wxEVT_KEY_DOWN)
     {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
+        wxKeyEvent event(type);
         event.m_keyCode = code;
+        event.m_uniChar = static_cast<wxChar>(code);
         event.SetControlDown(modifiers & wxMOD_CONTROL);
         event.SetShiftDown(modifiers & wxMOD_SHIFT);
         box->GetEventHandler()->ProcessEvent(event);
@@ -267,6 +268,28 @@ TEST_F(RecordBoxWindow, ControlCharactersShowTheirNames)
     EXPECT_NE(sohCell, cell(esc));
     EXPECT_NE(sohCell, cell(del));
     EXPECT_EQ(sohCell, cell(record.rfind('\x01'))) << "the same control drawn differently";
+}
+
+// Ctrl+Tab types a tab (Tab alone moves on to the next control); Insert toggles typing
+// over the character after the caret, up to the line's end, undone as one step.
+TEST_F(RecordBoxWindow, CtrlTabTypesATabAndInsertTogglesOverwrite)
+{
+    box->SetBytes("(;C[ab\xcc\x81" "c]\r\n)");
+    box->SetFocus();
+    box->GotoPos(4);
+    Key(WXK_TAB, wxMOD_CONTROL);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+
+    Key(WXK_INSERT);
+    for (const int typed : {'x', 'y', 'z', 'w', 'v'})
+        Key(typed, wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_EQ(box->GetBytes(), "(;C[\txyzwv\r\n)") << "b with its mark is one character; the line break stays";
+    Key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+    box->GotoPos(5);
+    Key(WXK_INSERT); // back to putting in
+    Key('q', wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tqab\xcc\x81" "c]\r\n)");
 }
 
 } // namespace

@@ -262,6 +262,11 @@ TEST(RecordText, UndoStepsGroupTypingBackspacesAndDeletes)
          "abcdef", {{1, 2, "", Edit::Delete}, {3, 4, "", Edit::Delete}}, {"acdef", "abcdef"}},
         {"a Backspace at the start and a Delete at the end are no steps",
          "ab", {{0, 0, "", Edit::Backspace}, {2, 2, "", Edit::Delete}, {0, 0, "", Edit::Other}}, {}},
+        {"typing over characters is one step",
+         "abcd", {{1, 2, "x", Edit::Overwrite}, {2, 3, "y", Edit::Overwrite}, {3, 4, "\xe6\x97\xa5", Edit::Overwrite}},
+         {"abcd"}},
+        {"typing over, then typing: two steps",
+         "ab", {{0, 1, "x", Edit::Overwrite}, {1, 1, "y", Edit::Typing}}, {"xb", "ab"}},
         {"an edit that changes nothing does not end the typing's step",
          "", {{0, 0, "a", Edit::Typing}, {1, 1, "", Edit::Delete}, {1, 1, "b", Edit::Typing}}, {""}},
     };
