@@ -319,12 +319,14 @@ void RecordBox::UpdateScrollBars()
     for (std::size_t line = topLine_; line < last; ++line)
         scrollWidth_ = std::max(scrollWidth_, layout_.EstimatedWidth(line) + spaceWidth_);
     scrollWidth_ = std::min(scrollWidth_, kWidestScroll);
+    const int lines = static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX));
+    const int width = std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_)));
     if (followingBar_ != wxVERTICAL)
-        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(),
-                     static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX)));
+        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(), lines);
     if (followingBar_ != wxHORIZONTAL)
-        SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(),
-                     std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_))));
+        SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(), width);
+    ShowScrollable(*this, wxVERTICAL, lines > PageLines());
+    ShowScrollable(*this, wxHORIZONTAL, width > TextWidth());
 }
 
 void RecordBox::OnScroll(wxScrollWinEvent& event)

@@ -292,4 +292,31 @@ TEST_F(RecordBoxWindow, CtrlTabTypesATabAndInsertTogglesOverwrite)
     EXPECT_EQ(box->GetBytes(), "(;C[\tqab\xcc\x81" "c]\r\n)");
 }
 
+// A scroll bar with nothing to scroll looks disabled, as GTK's own text view's does.
+TEST_F(RecordBoxWindow, ScrollBarsWithNothingToScrollLookDisabled)
+{
+    struct Case {
+        const char* name;
+        std::string record;
+        bool vertical, horizontal; // whether each can scroll
+    };
+    const Case cases[] = {
+        {"short", "(;GM[1])", false, false},
+        {"many lines", Record(60), true, true},
+        {"many short lines", std::string(200, '\n'), true, false},
+        {"one wide line", std::string(400, 'w'), false, true},
+        {"short again", "", false, false},
+    };
+    GtkWidget* vertical = gtk_scrolled_window_get_vscrollbar(Scrolled());
+    GtkWidget* horizontal = gtk_scrolled_window_get_hscrollbar(Scrolled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetBytes(c.record);
+        Pump();
+        EXPECT_EQ(gtk_widget_is_sensitive(vertical), c.vertical);
+        EXPECT_EQ(gtk_widget_is_sensitive(horizontal), c.horizontal);
+        EXPECT_TRUE(gtk_widget_get_visible(vertical) && gtk_widget_get_visible(horizontal)) << "a scroll bar went away";
+    }
+}
+
 } // namespace
