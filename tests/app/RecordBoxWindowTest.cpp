@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "RecordBox.h"
 #include "WindowTestSupport.h"
@@ -316,6 +318,51 @@ TEST_F(RecordBoxWindow, ScrollBarsWithNothingToScrollLookDisabled)
         EXPECT_EQ(gtk_widget_is_sensitive(vertical), c.vertical);
         EXPECT_EQ(gtk_widget_is_sensitive(horizontal), c.horizontal);
         EXPECT_TRUE(gtk_widget_get_visible(vertical) && gtk_widget_get_visible(horizontal)) << "a scroll bar went away";
+    }
+}
+
+// The Menu key and Shift+F10 open the box's menu just below the caret, wherever the
+// pointer is; the menu's Undo is disabled with nothing to undo.
+TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
+{
+    box->SetBytes(Record(40));
+    box->SetFocus();
+    box->GotoPos(Record(5).size() + 30); // line 5, a little way in
+    Pointer(box->m_wxwindow, 500, 240);
+    const wxPoint caret = box->ClientToScreen(box->PointFromPosition(box->GetCurrentPos()));
+
+    for (const char* key : {"Menu", "shift+F10"}) {
+        SCOPED_TRACE(key);
+        // While the menu is open, where it is and what it offers, then it is closed.
+        std::optional<wxPoint> menuAt;
+        std::optional<bool> undoEnabled;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* item = windows; item; item = item->next) {
+                GtkWidget* window = GTK_WIDGET(item->data);
+                GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+                if (!gtk_widget_get_mapped(window) || !child || !GTK_IS_MENU(child))
+                    continue;
+                int x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+                menuAt = wxPoint(x, y);
+                GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+                undoEnabled = items && gtk_widget_get_sensitive(GTK_WIDGET(items->data));
+                g_list_free(items);
+                gtk_menu_shell_cancel(GTK_MENU_SHELL(child));
+            }
+            g_list_free(windows);
+        });
+        look.Start(300);
+        ASSERT_EQ(ShellWhilePumping(std::string("xdotool key ") + key), 0);
+        PumpUntil([&] { return menuAt.has_value(); }, std::chrono::seconds(5));
+        look.Stop();
+        ASSERT_TRUE(menuAt.has_value()) << "no menu opened";
+        EXPECT_NEAR(menuAt->x, caret.x, 12);
+        EXPECT_NEAR(menuAt->y, caret.y + 16, 12);
+        EXPECT_EQ(undoEnabled, std::optional<bool>(false));
+        Pump();
     }
 }
 
