@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -124,16 +125,26 @@ TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
         Pump(std::chrono::milliseconds(300));
     };
     drawnAgain();
+    // What the screen shows once it stops changing (GTK may still be drawing).
+    const auto settled = [](const GdkRectangle& area) {
+        std::vector<guchar> last = Screen(area), now;
+        PumpUntil([&] {
+            Pump(std::chrono::milliseconds(200));
+            now = Screen(area);
+            return std::exchange(last, now) == now;
+        });
+        return now;
+    };
     std::vector<GdkRectangle> areas;
     std::vector<std::vector<guchar>> selected;
     for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(Scrolled()), gtk_scrolled_window_get_hscrollbar(Scrolled())}) {
         areas.push_back(OnScreen(bar));
-        selected.push_back(Screen(areas.back()));
+        selected.push_back(settled(areas.back()));
     }
     box->SetSelection(box->GetCurrentPos(), box->GetCurrentPos());
     drawnAgain();
     for (std::size_t bar = 0; bar < areas.size(); ++bar)
-        EXPECT_TRUE(selected[bar] == Screen(areas[bar])) << (bar == 0 ? "vertical" : "horizontal") << " scroll bar";
+        EXPECT_TRUE(selected[bar] == settled(areas[bar])) << (bar == 0 ? "vertical" : "horizontal") << " scroll bar";
 }
 
 // A click in the vertical scroll bar's trough, at 80% of its length, goes where GTK's
