@@ -23,3 +23,7 @@ void PlaceInputMethod(wxWindow& box, const wxRect& caret);
 // Calls `tripleClick` with the point (in the box's client coordinates) of each triple
 // click of the first button, which wx gives no mouse event of its own.
 void OnTripleClick(wxWindow& box, std::function<void(const wxPoint&)> tripleClick);
+
+// Shows a scroll bar (wxVERTICAL, wxHORIZONTAL) as disabled when there is nothing to
+// scroll, as the platform's text boxes do.
+void ShowScrollable(wxWindow& box, int orientation, bool scrollable);

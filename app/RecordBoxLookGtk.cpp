@@ -107,3 +107,14 @@ void OnTripleClick(wxWindow& box, std::function<void(const wxPoint&)> tripleClic
     g_signal_connect_data(box.m_wxwindow, "event", G_CALLBACK(onEvent), new Handler(std::move(tripleClick)),
                           [](gpointer data, GClosure*) { delete static_cast<Handler*>(data); }, GConnectFlags());
 }
+
+void ShowScrollable(wxWindow& box, int orientation, bool scrollable)
+{
+    if (!GTK_IS_SCROLLED_WINDOW(box.m_widget))
+        return;
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(box.m_widget);
+    GtkWidget* bar = orientation == wxVERTICAL ? gtk_scrolled_window_get_vscrollbar(scrolled)
+                                               : gtk_scrolled_window_get_hscrollbar(scrolled);
+    if (bar && gtk_widget_get_sensitive(bar) != static_cast<gboolean>(scrollable))
+        gtk_widget_set_sensitive(bar, scrollable);
+}

@@ -14,3 +14,5 @@ void UseSystemFontSettings(wxGraphicsContext&, const wxFont&) {}
 void PlaceInputMethod(wxWindow&, const wxRect&) {}
 
 void OnTripleClick(wxWindow&, std::function<void(const wxPoint&)>) {}
+
+void ShowScrollable(wxWindow&, int, bool) {}

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "Clipboard.h"
+#include "RecordCharacters.h"
 #include "RecordBoxLook.h"
 
 namespace {
@@ -127,6 +128,7 @@ void RecordBox::SetLook(const wxFont& font, const wxColour& colour)
 {
     font_ = font;
     colour_ = colour;
+    controlFont_ = font.Scaled(0.55f);
     measure_->SetFont(font_);
     measure_->Metrics(lineHeight_, spaceWidth_);
     layout_.Reset(spaceWidth_ * 8);
@@ -317,12 +319,14 @@ void RecordBox::UpdateScrollBars()
     for (std::size_t line = topLine_; line < last; ++line)
         scrollWidth_ = std::max(scrollWidth_, layout_.EstimatedWidth(line) + spaceWidth_);
     scrollWidth_ = std::min(scrollWidth_, kWidestScroll);
+    const int lines = static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX));
+    const int width = std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_)));
     if (followingBar_ != wxVERTICAL)
-        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(),
-                     static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX)));
+        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(), lines);
     if (followingBar_ != wxHORIZONTAL)
-        SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(),
-                     std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_))));
+        SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(), width);
+    ShowScrollable(*this, wxVERTICAL, lines > PageLines());
+    ShowScrollable(*this, wxHORIZONTAL, width > TextWidth());
 }
 
 void RecordBox::OnScroll(wxScrollWinEvent& event)
@@ -402,6 +406,11 @@ void RecordBox::OnPaint(wxPaintEvent&)
                 const std::string_view bytes = std::string_view(text_.Bytes()).substr(at, length);
                 if (bytes.find_first_not_of(" \t") == std::string_view::npos)
                     return;
+                if (const char* name = length == 1 ? ControlName(static_cast<unsigned char>(bytes[0])) : nullptr) {
+                    DrawControl(*gc, name, x - left + kMargin, y, colour);
+                    gc->SetFont(font_, colour);
+                    return;
+                }
                 const std::string shown = ShownText(bytes);
                 gc->DrawText(wxString::FromUTF8(shown.data(), shown.size()), x - left + kMargin, y);
             });
@@ -422,10 +431,29 @@ void RecordBox::OnPaint(wxPaintEvent&)
         const wxPoint at = PointFromPosition(caret_);
         PlaceInputMethod(*this, wxRect(at.x, at.y, std::max(1, caretWidth_), lineHeight_));
         if (caretShown_ && caretWidth_ > 0) {
-            gc->SetBrush(wxBrush(colour_));
-            gc->DrawRectangle(at.x, at.y, caretWidth_, lineHeight_);
+            // Overwriting, the caret covers the character that typing replaces.
+            double width = caretWidth_;
+            if (overwrite_ && caret_ < text_.LineEnd(text_.LineOf(caret_)))
+                width = std::max(width, layout_.X(text_.NextCharacter(caret_)) - layout_.X(caret_));
+            gc->SetBrush(wxBrush(width > caretWidth_ ? wxColour(colour_.Red(), colour_.Green(), colour_.Blue(), 96) : colour_));
+            gc->DrawRectangle(at.x, at.y, width, lineHeight_);
         }
     }
+}
+
+void RecordBox::DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour)
+{
+    // The control's name, small, in a thin rounded frame: drawn by the box, so it needs no
+    // font with pictures of controls, and it reads as a name, not as the byte's code.
+    const double width = layout_.ControlWidth(), inset = std::max(1.0, lineHeight_ / 8.0);
+    gc.SetPen(wxPen(colour, 1));
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    gc.DrawRoundedRectangle(x + 1.5, y + inset + 0.5, width - 3, lineHeight_ - 2 * inset - 1, inset);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetFont(controlFont_, colour);
+    double textWidth = 0, textHeight = 0;
+    gc.GetTextExtent(name, &textWidth, &textHeight);
+    gc.DrawText(name, x + (width - textWidth) / 2, y + (lineHeight_ - textHeight) / 2);
 }
 
 void RecordBox::OnKeyDown(wxKeyEvent& event)
@@ -478,7 +506,7 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
             return DeleteSelection();
         if (ctrl)
             return Replace(text_.PreviousWord(caret_), caret_, std::string());
-        return Replace(text_.PreviousCharacter(caret_), caret_, std::string(), RecordText::Edit::Backspace);
+        return Replace(text_.PreviousCodePoint(caret_), caret_, std::string(), RecordText::Edit::Backspace);
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:
         if (plainShift)
@@ -494,10 +522,13 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
         return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", RecordText::Edit::Typing);
     case WXK_TAB:
         // Tab moves on to the next control, as in any text box of a form.
+        // Ctrl+Tab types a tab, as in GTK's text boxes.
         if (!ctrl) {
             Navigate(shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
             return;
         }
+        if (plainCtrl)
+            return Replace(GetSelectionStart(), GetSelectionEnd(), "\t", RecordText::Edit::Typing);
         break;
     case WXK_INSERT:
     case WXK_NUMPAD_INSERT:
@@ -505,6 +536,11 @@ void RecordBox::OnKeyDown(wxKeyEvent& event)
             return CopySelection();
         if (plainShift)
             return PasteClipboard();
+        if (modifiers == wxMOD_NONE) { // typing replaces the character after the caret, or not
+            overwrite_ = !overwrite_;
+            caretShown_ = true;
+            return Refresh();
+        }
         break;
     default:
         break;
@@ -533,8 +569,14 @@ void RecordBox::OnChar(wxKeyEvent& event)
     }
     const wxString typed(character);
     const wxScopedCharBuffer utf8 = typed.utf8_str(); // may point into `typed`
+    if (overwrite_ && anchor_ == caret_ && caret_ < text_.LineEnd(text_.LineOf(caret_))) {
+        // Over the character after the caret, never over a line break.
+        Replace(caret_, text_.NextCharacter(caret_), std::string(utf8.data(), utf8.length()),
+                RecordText::Edit::Overwrite);
+        return;
+    }
     Replace(GetSelectionStart(), GetSelectionEnd(), std::string(utf8.data(), utf8.length()),
-            RecordText::Edit::Typing);
+            overwrite_ ? RecordText::Edit::Overwrite : RecordText::Edit::Typing);
 }
 
 void RecordBox::OnMouse(wxMouseEvent& event)
@@ -614,8 +656,17 @@ void RecordBox::OnMiddleUp(wxMouseEvent& event)
         InsertBytes(*text);
 }
 
-void RecordBox::OnContextMenu(wxContextMenuEvent&)
+void RecordBox::OnContextMenu(wxContextMenuEvent& event)
 {
+    // From the keyboard (the Menu key, Shift+F10) the menu opens at the caret, below its
+    // line; from the mouse, at the pointer.
+    wxPoint at = event.GetPosition();
+    if (at != wxDefaultPosition)
+        at = ScreenToClient(at);
+    else {
+        EnsureCaretVisible();
+        at = PointFromPosition(caret_) + wxPoint(0, lineHeight_);
+    }
     const bool selection = anchor_ != caret_;
     wxMenu menu;
     menu.Append(wxID_UNDO)->Enable(text_.CanUndo());
@@ -628,7 +679,7 @@ void RecordBox::OnContextMenu(wxContextMenuEvent&)
     menu.AppendSeparator();
     menu.Append(wxID_SELECTALL);
 
-    switch (GetPopupMenuSelectionFromUser(menu)) {
+    switch (GetPopupMenuSelectionFromUser(menu, at)) {
     case wxID_UNDO: Undo(); break;
     case wxID_REDO: Redo(); break;
     case wxID_CUT: CutSelection(); break;

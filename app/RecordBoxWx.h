@@ -77,6 +77,7 @@ private:
     int PageLines() const;
     int TextWidth() const;
 
+    void DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour);
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
@@ -89,7 +90,7 @@ private:
     RecordText text_;
     std::unique_ptr<Measure> measure_;
     RecordLayout layout_;
-    wxFont font_;
+    wxFont font_, controlFont_;
     wxColour colour_{*wxBLACK};
     int lineHeight_ = 16;
     float spaceWidth_ = 8;
@@ -101,6 +102,7 @@ private:
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
+    bool overwrite_ = false; // Insert toggles it
     Unit dragUnit_ = Unit::Character;
     std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
     wxTimer blink_, dragScroll_;

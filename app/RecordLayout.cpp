@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RecordCharacters.h"
+
 namespace {
 
 constexpr std::size_t kLongestRun = 24; // bytes; records repeat runs this short
@@ -61,14 +63,16 @@ void RecordLayout::Reset(float tab)
 std::size_t RecordLayout::RunEnd(std::size_t from, std::size_t to) const
 {
     const std::string& bytes = text_.Bytes();
-    if (bytes[from] == '\t')
-        return from + 1;
-    std::size_t p = from + CharacterLength(bytes, from);
+    if (bytes[from] == '\t' || ControlName(static_cast<unsigned char>(bytes[from])))
+        return from + 1; // a run of its own
+
+    // By whole characters, so that a combining mark is drawn with the letter it belongs to.
+    std::size_t p = text_.NextCharacter(from);
     while (p < to && p - from < kLongestRun) {
         const char c = bytes[p];
-        if (c == ';' || c == '(' || c == ')' || c == ' ' || c == '\t')
+        if (c == ';' || c == '(' || c == ')' || c == ' ' || c == '\t' || ControlName(static_cast<unsigned char>(c)))
             break;
-        p += CharacterLength(bytes, p);
+        p = text_.NextCharacter(p);
     }
     return std::min(p, to);
 }
@@ -79,6 +83,10 @@ const std::vector<float>& RecordLayout::RunEdges(std::size_t at, std::size_t len
     if (bytes == "\t") { // to the next tab stop
         const double stop = (std::floor(x / tab_ + 1e-6) + 1) * tab_;
         tabEdges_.assign(1, static_cast<float>(stop - x));
+        return tabEdges_;
+    }
+    if (bytes.size() == 1 && ControlName(static_cast<unsigned char>(bytes[0]))) {
+        tabEdges_.assign(1, ControlWidth());
         return tabEdges_;
     }
     if (const auto found = runs_.find(bytes); found != runs_.end())
@@ -155,7 +163,9 @@ void RecordLayout::Changed(const RecordText::Change& change)
     // on either side of an edit may join into one character.
     std::vector<Block>& blocks = found->second.blocks;
     const std::size_t offset = change.at - start;
-    const std::size_t low = offset >= 3 ? offset - 3 : 0, high = offset + change.removed + 3;
+    // So is a mark put in, with the whole cluster it joins.
+    const std::size_t clusterStart = text_.Boundary(change.at) - start;
+    const std::size_t low = std::min(offset >= 3 ? offset - 3 : 0, clusterStart), high = offset + change.removed + 3;
     std::size_t first = blocks.size(), last = 0, begin = 0, firstBegin = 0;
     for (std::size_t i = 0; i < blocks.size() && begin <= high; begin += blocks[i].length, ++i)
         if (begin + blocks[i].length >= low) {
@@ -265,6 +275,11 @@ std::size_t RecordLayout::PositionAt(std::size_t line, double x)
         result = std::min(p, at + length);
         return false;
     });
+    // Inside a character's cluster (a letter and its marks): whichever of its ends is nearer.
+    if (const std::size_t start = text_.Boundary(result); start != result) {
+        const std::size_t end = text_.NextCharacter(start);
+        result = x - X(start) < X(end) - x ? start : end;
+    }
     return result;
 }
 

@@ -19,7 +19,8 @@ public:
 };
 
 // The shown form of a record's bytes: a character that is valid UTF-8 as itself, a
-// control character as its picture (U+2400 and on), any other byte as U+FFFD.
+// control character as its picture (U+2400 and on), any other byte as U+FFFD. (The box
+// draws control characters itself and measures none of them.)
 std::string ShownText(std::string_view bytes);
 
 // Where the characters of the record box's lines lie across the box, measured lazily and
@@ -36,7 +37,10 @@ public:
     RecordLayout(const RecordText& text, TextMeasure& measure) : text_(text), measure_(measure) {}
 
     // After the font changed: everything is measured anew; `tab` is a tab stop's width.
+    // A control character (see ControlName) is a run of its own, half a tab stop wide,
+    // where the box draws its name in a frame.
     void Reset(float tab);
+    float ControlWidth() const { return tab_ / 2; }
     void Changed(const RecordText::Change& change);
 
     // x of `position` (a character boundary) on its line.

@@ -1,5 +1,7 @@
 #include "RecordText.h"
 
+#include "RecordCharacters.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,18 +35,11 @@ std::size_t CharacterLength(std::string_view bytes, std::size_t at)
 
 namespace {
 
-enum class Kind { Blank, Break, Word, Mark };
+using Kind = WordClass;
 
 Kind KindAt(const std::string& bytes, std::size_t at)
 {
-    const unsigned char c = static_cast<unsigned char>(bytes[at]);
-    if (c == ' ' || c == '\t')
-        return Kind::Blank;
-    if (c == '\r' || c == '\n')
-        return Kind::Break;
-    if (c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
-        return Kind::Word;
-    return Kind::Mark;
+    return WordClassOf(CodePointAt(bytes, at));
 }
 
 // Where the run of characters of `kind` that ends at (starts at) `position` starts (ends).
@@ -121,16 +116,31 @@ std::size_t RecordText::LineEnd(std::size_t line) const
     return next >= 2 && bytes_[next - 1] == '\n' && bytes_[next - 2] == '\r' ? next - 2 : next - 1;
 }
 
+bool RecordText::JoinsPrevious(std::size_t position) const
+{
+    // Every character that can join starts with a byte of at least 0xC2 (U+00A9 and on).
+    if (position == 0 || position >= bytes_.size() || static_cast<unsigned char>(bytes_[position]) < 0xC2)
+        return false;
+    const long code = CodePointAt(bytes_, position);
+    const unsigned char before = static_cast<unsigned char>(bytes_[position - 1]);
+    if (ExtendsCluster(code))
+        return before >= 0x20 && before != 0x7F; // nothing attaches to a line break or a control
+    return IsPictograph(code) && position >= 3 && bytes_.compare(position - 3, 3, "\xE2\x80\x8D") == 0; // after a joiner
+}
+
 std::size_t RecordText::NextCharacter(std::size_t position) const
 {
     if (position >= bytes_.size())
         return bytes_.size();
     if (bytes_[position] == '\r' && position + 1 < bytes_.size() && bytes_[position + 1] == '\n')
         return position + 2;
-    return position + CharacterLength(bytes_, position);
+    std::size_t next = position + CharacterLength(bytes_, position);
+    while (JoinsPrevious(next))
+        next += CharacterLength(bytes_, next);
+    return next;
 }
 
-std::size_t RecordText::PreviousCharacter(std::size_t position) const
+std::size_t RecordText::PreviousCodePoint(std::size_t position) const
 {
     if (position == 0)
         return 0;
@@ -143,16 +153,29 @@ std::size_t RecordText::PreviousCharacter(std::size_t position) const
     return position - 1;
 }
 
+std::size_t RecordText::PreviousCharacter(std::size_t position) const
+{
+    std::size_t previous = PreviousCodePoint(position);
+    while (JoinsPrevious(previous))
+        previous = PreviousCodePoint(previous);
+    return previous;
+}
+
 std::size_t RecordText::Boundary(std::size_t position) const
 {
     if (position >= bytes_.size())
         return bytes_.size();
-    // Inside a CR LF, or inside a character that starts up to three bytes before.
+    // Inside a CR LF, or inside a sequence that starts up to three bytes before.
     if (position > 0 && bytes_[position - 1] == '\r' && bytes_[position] == '\n')
         return position - 1;
     for (std::size_t back = 1; back <= 3 && back <= position; ++back)
-        if (CharacterLength(bytes_, position - back) > back)
-            return position - back;
+        if (CharacterLength(bytes_, position - back) > back) {
+            position -= back;
+            break;
+        }
+    // Then back to the start of its cluster.
+    while (JoinsPrevious(position))
+        position = PreviousCodePoint(position);
     return position;
 }
 
@@ -230,6 +253,10 @@ RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::st
     const bool removes = with.empty() && from < to;
     if (last && edit == Edit::Typing && from == to && last->at + last->inserted.size() == from)
         last->inserted.append(with);
+    else if (last && edit == Edit::Overwrite && last->at + last->inserted.size() == from) {
+        last->removed.append(bytes_, from, to - from);
+        last->inserted.append(with);
+    }
     else if (last && edit == Edit::Backspace && removes && last->inserted.empty() && to == last->at) {
         last->removed.insert(0, bytes_, from, to - from);
         last->at = from;

@@ -9,9 +9,12 @@
 // lines start, how the caret steps over its characters, and what can be undone. Plain
 // C++ over bytes, so that every rule here is tested without a window.
 //
-// Lines end at CR LF, CR or LF, as the record has them. Characters are UTF-8 sequences;
-// a byte that starts no valid sequence (Shift-JIS, stray bytes) is a character of its
-// own, so every byte can be reached, selected and deleted.
+// Lines end at CR LF, CR or LF, as the record has them. Characters are grapheme
+// clusters of UTF-8 sequences (a letter with its combining marks, an emoji with its
+// modifiers and joined pictographs); a byte that starts no valid sequence (Shift-JIS,
+// stray bytes) is a character of its own, so every byte can be reached, selected and
+// deleted. Words are runs of one class of characters (letters; hiragana, katakana or
+// kanji; marks).
 class RecordText {
 public:
     // What one replacement did: bytes [at, at + removed) became [at, at + inserted).
@@ -34,6 +37,9 @@ public:
     // Caret steps; a line break (CR LF too) is one character.
     std::size_t NextCharacter(std::size_t position) const;
     std::size_t PreviousCharacter(std::size_t position) const;
+    // One code point back (CR LF still one): what Backspace removes, a combining mark
+    // alone, as in GTK's text boxes.
+    std::size_t PreviousCodePoint(std::size_t position) const;
     std::size_t NextWord(std::size_t position) const;     // to the start of the next word
     std::size_t PreviousWord(std::size_t position) const; // to the start of this or the previous word
     std::size_t WordStart(std::size_t position) const;    // of the word (or run of marks) at position
@@ -41,10 +47,11 @@ public:
     // The nearest character boundary at or before `position`.
     std::size_t Boundary(std::size_t position) const;
 
-    // What made an edit, for grouping undo steps: typing, Backspace and Delete each
-    // continue the previous step of the same kind when they carry straight on from it,
-    // as in the platform's text boxes; anything else is a step of its own.
-    enum class Edit { Other, Typing, Backspace, Delete };
+    // What made an edit, for grouping undo steps: typing, typing over (overwrite),
+    // Backspace and Delete each continue the previous step of the same kind when they
+    // carry straight on from it, as in the platform's text boxes; anything else is a step
+    // of its own.
+    enum class Edit { Other, Typing, Backspace, Delete, Overwrite };
 
     // Replaces bytes [from, to) with `with`. A replacement that changes nothing (nothing
     // removed, nothing put in) is no undo step and leaves what can be redone.
@@ -65,6 +72,7 @@ private:
 
     Change Apply(std::size_t from, std::size_t to, std::string_view with);
     bool StartsLine(std::size_t position) const;
+    bool JoinsPrevious(std::size_t position) const; // the code point there extends the cluster before
     static std::vector<std::size_t> ScanLineStarts(const std::string& bytes);
 
     std::string bytes_;

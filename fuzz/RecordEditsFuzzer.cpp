@@ -74,7 +74,9 @@ double ReferenceX(const RecordText& text, std::size_t position, double tab)
     double x = 0;
     for (std::size_t p = text.LineStart(text.LineOf(position)); p < position; p += CharacterLength(bytes, p)) {
         const unsigned char c = static_cast<unsigned char>(bytes[p]);
-        x = c == '\t' ? (std::floor(x / tab + 1e-6) + 1) * tab : x + (c >= 0x80 || c < 0x20 || c == 0x7F ? 16 : 8);
+        x = c == '\t'                  ? (std::floor(x / tab + 1e-6) + 1) * tab
+            : c < 0x20 || c == 0x7F ? x + tab / 2 // a control's frame
+                                    : x + (c >= 0x80 ? 16 : 8);
     }
     return x;
 }
@@ -106,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             layout.Changed(text.Redo());
         else {
             const std::size_t to = std::min(text.Size(), at + input.Byte() % 16);
-            const auto edit = static_cast<RecordText::Edit>(what / 8 % 4);
+            const auto edit = static_cast<RecordText::Edit>(what / 8 % 5);
             // Backspace and Delete remove, as the keys do; the others may put bytes in.
             const bool removes = edit == RecordText::Edit::Backspace || edit == RecordText::Edit::Delete;
             layout.Changed(text.Replace(at, to, removes ? std::string_view() : input.Piece(input.Byte() % 8), edit));

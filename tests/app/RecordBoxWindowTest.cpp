@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "RecordBox.h"
 #include "WindowTestSupport.h"
@@ -31,10 +34,11 @@ protected:
         Pump();
     }
 
-    void Key(int code, int modifiers = wxMOD_NONE)
+    void Key(int code, int modifiers = wxMOD_NONE, wxEventType type = wxEVT_KEY_DOWN)
     {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
+        wxKeyEvent event(type);
         event.m_keyCode = code;
+        event.m_uniChar = static_cast<wxChar>(code);
         event.SetControlDown(modifiers & wxMOD_CONTROL);
         event.SetShiftDown(modifiers & wxMOD_SHIFT);
         box->GetEventHandler()->ProcessEvent(event);
@@ -121,16 +125,26 @@ TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
         Pump(std::chrono::milliseconds(300));
     };
     drawnAgain();
+    // What the screen shows once it stops changing (GTK may still be drawing).
+    const auto settled = [](const GdkRectangle& area) {
+        std::vector<guchar> last = Screen(area), now;
+        PumpUntil([&] {
+            Pump(std::chrono::milliseconds(200));
+            now = Screen(area);
+            return std::exchange(last, now) == now;
+        });
+        return now;
+    };
     std::vector<GdkRectangle> areas;
     std::vector<std::vector<guchar>> selected;
     for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(Scrolled()), gtk_scrolled_window_get_hscrollbar(Scrolled())}) {
         areas.push_back(OnScreen(bar));
-        selected.push_back(Screen(areas.back()));
+        selected.push_back(settled(areas.back()));
     }
     box->SetSelection(box->GetCurrentPos(), box->GetCurrentPos());
     drawnAgain();
     for (std::size_t bar = 0; bar < areas.size(); ++bar)
-        EXPECT_TRUE(selected[bar] == Screen(areas[bar])) << (bar == 0 ? "vertical" : "horizontal") << " scroll bar";
+        EXPECT_TRUE(selected[bar] == settled(areas[bar])) << (bar == 0 ? "vertical" : "horizontal") << " scroll bar";
 }
 
 // A click in the vertical scroll bar's trough, at 80% of its length, goes where GTK's
@@ -238,6 +252,128 @@ TEST_F(RecordBoxWindow, TripleClickSelectsTheLineAndDoubleClickDragSelectsWords)
         ASSERT_EQ(ShellWhilePumping("xdotool " + c.actions), 0);
         Pump(std::chrono::milliseconds(300));
         EXPECT_EQ(selected(), c.selection);
+    }
+}
+
+// A control character is drawn as its name in a frame, by the box itself: the same
+// picture whatever the font has, each name its own, and no blank where a font has no
+// picture of controls.
+TEST_F(RecordBoxWindow, ControlCharactersShowTheirNames)
+{
+    const std::string record = "(;C[a\x01" "b\x1b" "c\x7f" "d\x01" "e])";
+    box->SetBytes(record);
+    box->SetCaretWidth(0);
+    box->SetLook(wxFont(wxFontInfo(16).FaceName("IPAGothic")), *wxBLACK);
+    const auto cell = [&](std::size_t position) {
+        const wxPoint from = box->PointFromPosition(position), to = box->PointFromPosition(position + 1);
+        const GdkRectangle origin = OnScreen(box->m_wxwindow);
+        box->Refresh();
+        box->Update();
+        Pump();
+        return Screen(GdkRectangle{origin.x + from.x, origin.y + from.y, to.x - from.x, 16});
+    };
+    const auto ink = [](const std::vector<guchar>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](guchar level) { return level < 128; });
+    };
+    const std::size_t soh = record.find('\x01'), esc = record.find('\x1b'), del = record.find('\x7f');
+    const std::vector<guchar> sohCell = cell(soh);
+    EXPECT_GT(ink(sohCell), 20) << "nothing drawn for SOH";
+    EXPECT_NE(sohCell, cell(esc));
+    EXPECT_NE(sohCell, cell(del));
+    EXPECT_EQ(sohCell, cell(record.rfind('\x01'))) << "the same control drawn differently";
+}
+
+// Ctrl+Tab types a tab (Tab alone moves on to the next control); Insert toggles typing
+// over the character after the caret, up to the line's end, undone as one step.
+TEST_F(RecordBoxWindow, CtrlTabTypesATabAndInsertTogglesOverwrite)
+{
+    box->SetBytes("(;C[ab\xcc\x81" "c]\r\n)");
+    box->SetFocus();
+    box->GotoPos(4);
+    Key(WXK_TAB, wxMOD_CONTROL);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+
+    Key(WXK_INSERT);
+    for (const int typed : {'x', 'y', 'z', 'w', 'v'})
+        Key(typed, wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_EQ(box->GetBytes(), "(;C[\txyzwv\r\n)") << "b with its mark is one character; the line break stays";
+    Key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+    box->GotoPos(5);
+    Key(WXK_INSERT); // back to putting in
+    Key('q', wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tqab\xcc\x81" "c]\r\n)");
+}
+
+// A scroll bar with nothing to scroll looks disabled, as GTK's own text view's does.
+TEST_F(RecordBoxWindow, ScrollBarsWithNothingToScrollLookDisabled)
+{
+    struct Case {
+        const char* name;
+        std::string record;
+        bool vertical, horizontal; // whether each can scroll
+    };
+    const Case cases[] = {
+        {"short", "(;GM[1])", false, false},
+        {"many lines", Record(60), true, true},
+        {"many short lines", std::string(200, '\n'), true, false},
+        {"one wide line", std::string(400, 'w'), false, true},
+        {"short again", "", false, false},
+    };
+    GtkWidget* vertical = gtk_scrolled_window_get_vscrollbar(Scrolled());
+    GtkWidget* horizontal = gtk_scrolled_window_get_hscrollbar(Scrolled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetBytes(c.record);
+        Pump();
+        EXPECT_EQ(gtk_widget_is_sensitive(vertical), c.vertical);
+        EXPECT_EQ(gtk_widget_is_sensitive(horizontal), c.horizontal);
+        EXPECT_TRUE(gtk_widget_get_visible(vertical) && gtk_widget_get_visible(horizontal)) << "a scroll bar went away";
+    }
+}
+
+// The Menu key and Shift+F10 open the box's menu just below the caret, wherever the
+// pointer is; the menu's Undo is disabled with nothing to undo.
+TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
+{
+    box->SetBytes(Record(40));
+    box->SetFocus();
+    box->GotoPos(Record(5).size() + 30); // line 5, a little way in
+    Pointer(box->m_wxwindow, 500, 240);
+    const wxPoint caret = box->ClientToScreen(box->PointFromPosition(box->GetCurrentPos()));
+
+    for (const char* key : {"Menu", "shift+F10"}) {
+        SCOPED_TRACE(key);
+        // While the menu is open, where it is and what it offers, then it is closed.
+        std::optional<wxPoint> menuAt;
+        std::optional<bool> undoEnabled;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* item = windows; item; item = item->next) {
+                GtkWidget* window = GTK_WIDGET(item->data);
+                GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+                if (!gtk_widget_get_mapped(window) || !child || !GTK_IS_MENU(child))
+                    continue;
+                int x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+                menuAt = wxPoint(x, y);
+                GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+                undoEnabled = items && gtk_widget_get_sensitive(GTK_WIDGET(items->data));
+                g_list_free(items);
+                gtk_menu_shell_cancel(GTK_MENU_SHELL(child));
+            }
+            g_list_free(windows);
+        });
+        look.Start(300);
+        ASSERT_EQ(ShellWhilePumping(std::string("xdotool key ") + key), 0);
+        PumpUntil([&] { return menuAt.has_value(); }, std::chrono::seconds(5));
+        look.Stop();
+        ASSERT_TRUE(menuAt.has_value()) << "no menu opened";
+        EXPECT_NEAR(menuAt->x, caret.x, 12);
+        EXPECT_NEAR(menuAt->y, caret.y + 16, 12);
+        EXPECT_EQ(undoEnabled, std::optional<bool>(false));
+        Pump();
     }
 }
 

@@ -1,10 +1,12 @@
 #include <cmath>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "RecordCharacters.h"
 #include "RecordLayout.h"
 
 namespace {
@@ -51,6 +53,61 @@ TEST(RecordLayout, ShowsControlsAndStrayBytesAsSigns)
     EXPECT_EQ(ShownText("\xe6\x97\xa5"), "\xe6\x97\xa5");
     EXPECT_EQ(ShownText("\x95\x5C"), "\xef\xbf\xbd\\");
     EXPECT_EQ(ShownText(std::string("\0\x1b\x7f", 3)), "\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
+}
+
+// A run is drawn by itself, so a combining mark cut off from its letter would be drawn
+// detached: no run starts inside a character's cluster, wherever the run's length limit
+// or a block's edge falls, and a point inside a cluster finds its start.
+TEST(RecordLayout, RunsKeepCombiningMarksWithTheirLetters)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    std::string line;
+    for (std::size_t before = 20; before < 30; ++before)
+        line += std::string(before, 'a') + "e\xcc\x81\xcc\xa3" "b;";
+    for (const std::string& bytes : {line, OneLineRecord(3 * RecordLayout::kLongLine) + line + line})
+        for (std::size_t cut = 0; cut < 8; ++cut) {
+            // Marks put in where runs and blocks were cut before them.
+            layout.Changed(text.Assign(bytes));
+            layout.VisitRuns(0, 0, 1e9, [](auto...) {});
+            const std::size_t at = text.Size() - line.size() + 24 + cut;
+            layout.Changed(text.Replace(at, at, "\xcc\x81"));
+            std::vector<std::size_t> starts;
+            layout.VisitRuns(0, 0, 1e9, [&](std::size_t run, auto...) { starts.push_back(run); });
+            for (std::size_t run : starts)
+                ASSERT_EQ(text.Boundary(run), run) << "a run starts inside a cluster at " << run;
+            const std::size_t mark = text.Size() - 7; // the last letter's first mark
+            EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 4), text.Boundary(mark));
+            EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 28), text.NextCharacter(mark));
+        }
+}
+
+// Each control character is a run of its own, of the same width whatever it is and
+// whatever the font measures, where the box draws its name.
+TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    layout.Changed(text.Assign(std::string("a\x01\x1b" "b\x7f\0c", 7)));
+    std::vector<std::pair<std::size_t, double>> runs;
+    layout.VisitRuns(0, 0, 1e9, [&](std::size_t at, std::size_t length, double x, const std::vector<float>& edges) {
+        runs.emplace_back(length, edges.back());
+        EXPECT_EQ(layout.X(at), x);
+    });
+    const float control = kTab / 2;
+    const std::vector<std::pair<std::size_t, double>> expected = {{1, 8}, {1, control}, {1, control}, {1, 8},
+                                                                  {1, control}, {1, control}, {1, 8}};
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(measure.measured, 3u) << "a control was measured";
+    EXPECT_STREQ(ControlName(0x01), "SOH");
+    EXPECT_STREQ(ControlName(0x1B), "ESC");
+    EXPECT_STREQ(ControlName(0x7F), "DEL");
+    EXPECT_EQ(ControlName('\t'), nullptr);
+    EXPECT_EQ(ControlName('A'), nullptr);
 }
 
 TEST(RecordLayout, PositionsAndPointsAgreeOnShortAndLongLines)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +145,86 @@ TEST(RecordText, TypingIsUndoneAsOneStepAndRedone)
     EXPECT_FALSE(text.CanUndo());
 }
 
+// A letter with its combining marks, an emoji with its modifier or joined pictographs,
+// a kana with its voicing mark: one character to the caret, to Delete and to selection;
+// Backspace takes back one code point, as in GTK's text boxes.
+TEST(RecordText, CharactersAreGraphemeClusters)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::size_t> stops; // every character boundary
+        std::size_t backspaceFromEnd;   // where Backspace at the end cuts
+    };
+    const Case cases[] = {
+        {"e and a combining acute, x", "e\xcc\x81x", {0, 3, 4}, 3},
+        {"ka and a combining voicing mark", "\xe3\x81\x8b\xe3\x82\x99", {0, 6}, 3},
+        {"two combining marks", "a\xcc\x81\xcc\xa3" "b", {0, 5, 6}, 5},
+        {"a heart and its emoji variation selector", "\xe2\x9d\xa4\xef\xb8\x8f", {0, 6}, 3},
+        {"a thumb and its skin tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", {0, 8}, 4},
+        {"man, joiner, woman", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", {0, 11}, 7},
+        {"a joiner before a letter joins no letter", "a\xe2\x80\x8d" "b", {0, 4, 5}, 4},
+        {"a mark after a line break stands alone", "a\r\n\xcc\x81", {0, 1, 3, 5}, 3},
+        {"a mark after a control stands alone", "\x01\xcc\x81", {0, 1, 3}, 1},
+        {"a mark after a stray byte joins it", "\xff\xcc\x81", {0, 3}, 1},
+        {"a stray continuation byte is no mark", "a\x81\xcc", {0, 1, 2, 3}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordText text = Text(c.bytes);
+        std::vector<std::size_t> forward{0}, backward{c.bytes.size()};
+        while (forward.back() < c.bytes.size() && forward.size() <= c.bytes.size())
+            forward.push_back(text.NextCharacter(forward.back()));
+        while (backward.front() > 0 && backward.size() <= c.bytes.size())
+            backward.insert(backward.begin(), text.PreviousCharacter(backward.front()));
+        EXPECT_EQ(forward, c.stops);
+        EXPECT_EQ(backward, c.stops);
+        for (std::size_t p = 0; p <= c.bytes.size(); ++p) {
+            const std::size_t expected = *std::prev(std::upper_bound(c.stops.begin(), c.stops.end(), p));
+            EXPECT_EQ(text.Boundary(p), expected) << "inside at " << p;
+        }
+        EXPECT_EQ(text.PreviousCodePoint(c.bytes.size()), c.backspaceFromEnd);
+    }
+}
+
+// Words follow the script: Japanese text steps by runs of kanji, hiragana and katakana
+// (with the prolonged sound mark), as GTK's word breaks do; punctuation is a word of its
+// own; a combining mark belongs to its letter's word.
+TEST(RecordText, WordsFollowTheScript)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::size_t> nextWords; // NextWord from 0 on, to the end
+    };
+    const Case cases[] = {
+        {"kanji, hiragana, katakana, hiragana", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae"
+                                                "\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88\xe3\x81\xa7\xe3\x81\x99",
+         {9, 12, 24, 30}},
+        {"katakana with the prolonged sound mark", "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x92\xe3\x83\xbc",
+         {12}},
+        {"full stop and ideographic space", "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe3\x80\x80\xe6\xac\xa1", {6, 12, 15}},
+        {"a Latin word with a combining mark", "cafe\xcc\x81 bar", {7, 10}},
+        {"a comment in a record", "C[\xe8\x89\xaf\xe3\x81\x84]", {1, 2, 5, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordText text = Text(c.bytes);
+        std::vector<std::size_t> next{0};
+        while (next.back() < c.bytes.size() && next.size() <= c.bytes.size())
+            next.push_back(text.NextWord(next.back()));
+        next.erase(next.begin());
+        EXPECT_EQ(next, c.nextWords);
+        // Back again: to the start of each word before.
+        std::vector<std::size_t> back{c.bytes.size()};
+        while (back.front() > 0 && back.size() <= c.bytes.size())
+            back.insert(back.begin(), text.PreviousWord(back.front()));
+        std::vector<std::size_t> starts{0};
+        starts.insert(starts.end(), c.nextWords.begin(), c.nextWords.end());
+        EXPECT_EQ(back, starts);
+    }
+}
+
 // Which edits make one undo step: the texts that Undo goes back to, one after another.
 TEST(RecordText, UndoStepsGroupTypingBackspacesAndDeletes)
 {
@@ -180,6 +262,11 @@ TEST(RecordText, UndoStepsGroupTypingBackspacesAndDeletes)
          "abcdef", {{1, 2, "", Edit::Delete}, {3, 4, "", Edit::Delete}}, {"acdef", "abcdef"}},
         {"a Backspace at the start and a Delete at the end are no steps",
          "ab", {{0, 0, "", Edit::Backspace}, {2, 2, "", Edit::Delete}, {0, 0, "", Edit::Other}}, {}},
+        {"typing over characters is one step",
+         "abcd", {{1, 2, "x", Edit::Overwrite}, {2, 3, "y", Edit::Overwrite}, {3, 4, "\xe6\x97\xa5", Edit::Overwrite}},
+         {"abcd"}},
+        {"typing over, then typing: two steps",
+         "ab", {{0, 1, "x", Edit::Overwrite}, {1, 1, "y", Edit::Typing}}, {"xb", "ab"}},
         {"an edit that changes nothing does not end the typing's step",
          "", {{0, 0, "a", Edit::Typing}, {1, 1, "", Edit::Delete}, {1, 1, "b", Edit::Typing}}, {""}},
     };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// What the record box needs to know of a Unicode character, from small tables rather
+// than a Unicode library: whether it attaches to the character before it (so that the
+// two are one character to the caret, to Delete and to drawing), and which class of
+// characters it makes words with.
+
+// The code point of the UTF-8 sequence at `at`, or -1 for a byte that starts none.
+long CodePointAt(std::string_view bytes, std::size_t at);
+
+// Combining marks, variation selectors, the zero-width joiner and the like: characters
+// that extend the one before them into one grapheme cluster.
+bool ExtendsCluster(long codePoint);
+
+// Emoji and other pictographs, which a zero-width joiner joins into one cluster.
+bool IsPictograph(long codePoint);
+
+// Word classes: a word is a run of characters of one class, as GTK's word breaks make
+// Japanese words of runs of hiragana, of katakana or of kanji.
+enum class WordClass { Blank, Break, Letter, Hiragana, Katakana, Ideograph, Mark };
+WordClass WordClassOf(long codePoint);
+
+// The short name of a control character (0x00 to 0x1F, 0x7F), which the record box
+// draws in a small frame of its own: "NUL", "SOH", ... "US", "DEL"; nullptr for any
+// other byte. A tab and the line breaks are no such characters.
+const char* ControlName(unsigned char byte);
