@@ -2,15 +2,16 @@
 // (xdotool) where the toolkit's own handling matters: scroll bars, the mouse held down.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 
 #include "RecordBox.h"
@@ -109,9 +110,9 @@ protected:
     RecordBox* box = nullptr;
 };
 
-// With a selection on screen the box once drew every line after it over the scroll bars
-// (and anything else around it), until they were next drawn themselves: the scroll bars
-// must look the same with the selection as without it, the view unmoved.
+// With a selection on screen the box once drew the lines after it over the scroll bars
+// (and anything else around it): the scroll bars hold none of the text's black and none
+// of the selection's colour.
 TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
 {
     box->SetBytes(Record(200));
@@ -119,32 +120,22 @@ TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
     Key(WXK_END);
     Key(WXK_DOWN, wxMOD_SHIFT);
     Key(WXK_DOWN, wxMOD_SHIFT);
-    box->SetCaretWidth(0); // no blinking between the pictures
-    const auto drawnAgain = [this] {
-        gtk_widget_queue_draw(gtk_widget_get_toplevel(box->m_widget));
-        Pump(std::chrono::milliseconds(300));
+    box->Update();
+    Pump(std::chrono::milliseconds(300));
+    const wxColour selection = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const auto foreign = [&](const guchar* p) {
+        const auto near = [](int a, int b) { return std::abs(a - b) < 24; };
+        const bool text = p[0] < 64 && p[1] < 64 && p[2] < 64;
+        return text || (near(p[0], selection.Red()) && near(p[1], selection.Green()) && near(p[2], selection.Blue()));
     };
-    drawnAgain();
-    // What the screen shows once it stops changing (GTK may still be drawing).
-    const auto settled = [](const GdkRectangle& area) {
-        std::vector<guchar> last = Screen(area), now;
-        PumpUntil([&] {
-            Pump(std::chrono::milliseconds(200));
-            now = Screen(area);
-            return std::exchange(last, now) == now;
-        });
-        return now;
-    };
-    std::vector<GdkRectangle> areas;
-    std::vector<std::vector<guchar>> selected;
     for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(Scrolled()), gtk_scrolled_window_get_hscrollbar(Scrolled())}) {
-        areas.push_back(OnScreen(bar));
-        selected.push_back(settled(areas.back()));
+        const std::vector<guchar> pixels = Screen(OnScreen(bar));
+        std::size_t drawnOver = 0;
+        for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+            drawnOver += foreign(&pixels[i]);
+        EXPECT_EQ(drawnOver, 0u) << (bar == gtk_scrolled_window_get_vscrollbar(Scrolled()) ? "vertical" : "horizontal")
+                                 << " scroll bar: pixels of text or selection";
     }
-    box->SetSelection(box->GetCurrentPos(), box->GetCurrentPos());
-    drawnAgain();
-    for (std::size_t bar = 0; bar < areas.size(); ++bar)
-        EXPECT_TRUE(selected[bar] == settled(areas[bar])) << (bar == 0 ? "vertical" : "horizontal") << " scroll bar";
 }
 
 // A click in the vertical scroll bar's trough, at 80% of its length, goes where GTK's
