@@ -69,8 +69,10 @@ public:
     explicit Connection(GdkDisplay* display)
     {
 #ifdef GDK_WINDOWING_X11
-        if (GDK_IS_X11_DISPLAY(display))
-            fd_ = ConnectionNumber(gdk_x11_display_get_xdisplay(display));
+        if (GDK_IS_X11_DISPLAY(display)) {
+            x11_ = gdk_x11_display_get_xdisplay(display);
+            fd_ = ConnectionNumber(x11_);
+        }
 #endif
 #ifdef GDK_WINDOWING_WAYLAND
         if (GDK_IS_WAYLAND_DISPLAY(display)) {
@@ -89,6 +91,12 @@ public:
     // handled (they are handled first).
     bool ReadyToSleep()
     {
+#ifdef GDK_WINDOWING_X11
+        // Xlib may already have read the answer off the connection into its own queue
+        // (flushing a request can do that), where a poll of the connection cannot see it.
+        if (x11_ && XEventsQueued(x11_, QueuedAfterFlush) > 0)
+            return false;
+#endif
 #ifdef GDK_WINDOWING_WAYLAND
         if (wayland_) {
             if (wl_display_prepare_read(wayland_) != 0) {
@@ -118,6 +126,9 @@ public:
 
 private:
     int fd_ = -1;
+#ifdef GDK_WINDOWING_X11
+    Display* x11_ = nullptr;
+#endif
 #ifdef GDK_WINDOWING_WAYLAND
     wl_display* wayland_ = nullptr;
     bool reading_ = false;
