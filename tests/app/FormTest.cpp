@@ -328,12 +328,7 @@ TEST_F(Form, TheBoxFollowsTheCaretAlongALongLine)
     RecordBox* memo = form->Memo1;
     memo->SetFocus();
     const auto key = [memo](int code, int modifiers, wxEventType type = wxEVT_KEY_DOWN) {
-        wxKeyEvent event(type);
-        event.m_keyCode = code;
-        event.m_uniChar = static_cast<wxChar>(code);
-        event.SetControlDown(modifiers & wxMOD_CONTROL);
-        event.SetShiftDown(modifiers & wxMOD_SHIFT);
-        memo->GetEventHandler()->ProcessEvent(event);
+        SendKey(memo, code, modifiers, type);
     };
     const auto caretInSight = [memo] {
         const wxPoint at = memo->PointFromPosition(memo->GetCurrentPos());

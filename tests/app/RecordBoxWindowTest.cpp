@@ -37,12 +37,7 @@ protected:
 
     void Key(int code, int modifiers = wxMOD_NONE, wxEventType type = wxEVT_KEY_DOWN)
     {
-        wxKeyEvent event(type);
-        event.m_keyCode = code;
-        event.m_uniChar = static_cast<wxChar>(code);
-        event.SetControlDown(modifiers & wxMOD_CONTROL);
-        event.SetShiftDown(modifiers & wxMOD_SHIFT);
-        box->GetEventHandler()->ProcessEvent(event);
+        SendKey(box, code, modifiers, type);
     }
 
     // Where a widget of the box lies on the screen.

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/event.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include "ScratchFolder.h"
 #include "Shell.h"
@@ -26,6 +28,18 @@ inline void Pump(std::chrono::milliseconds duration = std::chrono::milliseconds(
 }
 
 // Pumps events until `done` holds, or gives up after `limit`; whether it held.
+// A key as the toolkit hands it to `window`: its code (and the character it types), with
+// Ctrl and Shift as `modifiers` say.
+inline void SendKey(wxWindow* window, int code, int modifiers = wxMOD_NONE, wxEventType type = wxEVT_KEY_DOWN)
+{
+    wxKeyEvent event(type);
+    event.m_keyCode = code;
+    event.m_uniChar = static_cast<wxChar>(code);
+    event.SetControlDown(modifiers & wxMOD_CONTROL);
+    event.SetShiftDown(modifiers & wxMOD_SHIFT);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
 inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
     const auto end = std::chrono::steady_clock::now() + limit;
