@@ -1,9 +1,10 @@
-#include "ErrorDialog.h"
+#include "app/ErrorDialog.h"
+#include "app/platform/MessageBox.h"
 
 #include <wx/app.h>
 
-#include "FileErrors.h"
-#include "SystemText.h"
+#include "export/FileErrors.h"
+#include "app/platform/TextConversion.h"
 
 void ShowErrorDialog(const wxString& message, wxWindow* parent)
 {

@@ -10,10 +10,6 @@ class wxWindow;
 // full stop appended, captioned with the application's title, an error icon, one OK.
 void ShowErrorDialog(const wxString& message, wxWindow* parent = nullptr);
 
-// A modal message box with the icon its style names, shown as the platform shows one
-// (see each platform's implementation); the button it was closed with.
-int ShowMessageBox(wxWindow* parent, const wxString& message, const wxString& caption, long style);
-
 // The message of a failure, as the dialog shows it; by default the exception being
 // handled, and "Unknown error" when there is none.
 wxString FailureMessage(std::exception_ptr failure = std::current_exception());

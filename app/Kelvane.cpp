@@ -1,22 +1,19 @@
-#include "Kelvane.h"
+#include "app/Kelvane.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
 #include <wx/filefn.h>
 #include <wx/log.h>
 
-#include "ErrorDialog.h"
-#include "SystemText.h"
-#include "Unit1.h"
+#include "app/ErrorDialog.h"
+#include "export/FileErrors.h"
+#include "app/platform/TextConversion.h"
+#include "app/Unit1.h"
 
 KelvaneApp::KelvaneApp()
 {
-#ifdef SIGXFSZ
-    // Over a file-size limit a write should fail and be reported, not kill the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    ReportFileSizeLimitAsWriteError();
     SetAppDisplayName("Kelvane");
 }
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,13 +12,13 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
-#include "AppIcon.h"
-#include "Clipboard.h"
-#include "MakeFiles.h"
-#include "RecordBox.h"
-#include "SystemText.h"
-#include "Unit1Form.h"
-#include "WindowPlacement.h"
+#include "app/platform/AppIcon.h"
+#include "app/platform/Clipboard.h"
+#include "export/MakeFiles.h"
+#include "app/recordbox/RecordBox.h"
+#include "app/platform/TextConversion.h"
+#include "app/Unit1Form.h"
+#include "app/platform/WindowPlacement.h"
 
 TForm1* Form1 = nullptr;
 int FocusFlag = 0;
@@ -96,9 +96,9 @@ void TForm1::BuildFromDescription()
             control = new wxStaticText(panel_, wxID_ANY, row.text, pos, size, wxST_NO_AUTORESIZE, row.name);
             break;
         case ControlKind::Memo: {
-            auto* memo = new RecordBox(panel_, pos, size, row.name);
+            RecordBox* memo = RecordBox::Create(panel_, pos, size, row.name);
             memo->SetLook(MakeFormFont(row.font), ColourOf(row.colour));
-            control = memo;
+            control = &memo->Window();
             break;
         }
         case ControlKind::Button:

@@ -1,4 +1,4 @@
-#include "Unit1Form.h"
+#include "app/Unit1Form.h"
 
 namespace {
 

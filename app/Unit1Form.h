@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "FormFonts.h"
+#include "app/FormFonts.h"
 
 // The main window's form description: the window and its controls as data, in the
 // order of the description. TForm1's constructor builds the window from it.

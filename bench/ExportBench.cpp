@@ -9,8 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "MakeFiles.h"
-#include "ViewerPage.h"
+#include "export/MakeFiles.h"
+#include "export/ViewerPage.h"
 
 namespace fs = std::filesystem;
 

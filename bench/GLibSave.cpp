@@ -8,7 +8,7 @@
 
 #include <glib.h>
 
-#include "ViewerPage.h"
+#include "export/ViewerPage.h"
 
 namespace {
 

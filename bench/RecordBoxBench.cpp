@@ -17,7 +17,7 @@
 #include <wx/init.h>
 #include <wx/panel.h>
 
-#include "RecordBox.h"
+#include "app/recordbox/DrawnRecordBox.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void Drawn(wxWindow* box)
 // middle, each followed by the repaint a key press brings.
 Figures Measure(wxWindow* parent, const std::string& record)
 {
-    auto* box = new RecordBox(parent, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+    auto* box = new DrawnRecordBox(parent, wxPoint(15, 12), wxSize(565, 263), "Memo1");
     // On screen first, as the window's box is when a record comes in: a box not yet on
     // screen draws nothing.
     for (int i = 0; i < 20 && !box->IsShownOnScreen(); ++i)

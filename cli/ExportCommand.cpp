@@ -1,4 +1,4 @@
-#include "ExportCommand.h"
+#include "cli/ExportCommand.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string_view>
 
-#include "FileArguments.h"
-#include "FileErrors.h"
-#include "MakeFiles.h"
-#include "RecordInput.h"
-#include "SystemPath.h"
+#include "cli/FileArguments.h"
+#include "export/FileErrors.h"
+#include "export/MakeFiles.h"
+#include "cli/RecordInput.h"
+#include "export/SystemPath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RecordInput.h"
+#include "cli/RecordInput.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "ExportCommand.h"
+#include "cli/ExportCommand.h"
+#include "export/FileErrors.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,10 +13,7 @@
 
 int main(int argc, char** argv)
 {
-#ifdef SIGXFSZ
-    // Over a file-size limit a write should fail and be reported, not kill the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    ReportFileSizeLimitAsWriteError();
 #ifdef _WIN32
     // A record is bytes: no CR LF translation on standard input.
     _setmode(_fileno(stdin), _O_BINARY);

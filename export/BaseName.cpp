@@ -1,4 +1,4 @@
-#include "BaseName.h"
+#include "export/BaseName.h"
 
 std::string DeriveBaseName(std::string_view titleText)
 {

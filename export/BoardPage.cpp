@@ -1,9 +1,9 @@
-#include "BoardPage.h"
+#include "export/BoardPage.h"
 
 #include <algorithm>
 #include <array>
 
-#include "SystemText.h"
+#include "export/SystemText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "ByteSink.h"
-#include "ViewerLanguage.h"
+#include "export/ByteSink.h"
+#include "export/ViewerLanguage.h"
 
 // The board page: one self-contained UTF-8 HTML file that shows the game in today's
 // browsers, written beside the applet page when the folder HTML/Board exists. Its viewer

@@ -1,4 +1,4 @@
-#include "ByteSink.h"
+#include "export/ByteSink.h"
 
 void BufferedSink::Write(std::string_view bytes)
 {

@@ -1,6 +1,8 @@
-#include "FileErrors.h"
+#include "export/FileErrors.h"
 
-#include "SystemText.h"
+#include <csignal>
+
+#include "export/SystemText.h"
 
 // The words are the system's 8-bit text, like the path between them.
 FileCreateError::FileCreateError(const std::string& path)
@@ -9,3 +11,10 @@ FileCreateError::FileCreateError(const std::string& path)
 }
 
 StreamWriteError::StreamWriteError() : FileError(SystemText(kMessage)) {}
+
+void ReportFileSizeLimitAsWriteError()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}

@@ -37,3 +37,7 @@ public:
     StreamWriteError();
     static constexpr std::string_view kMessage = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
 };
+
+// Where a process has a file-size limit (POSIX), a write past it should fail and be
+// reported as a StreamWriteError, not kill the program: both programs call this first.
+void ReportFileSizeLimitAsWriteError();

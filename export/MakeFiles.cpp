@@ -1,13 +1,13 @@
-#include "MakeFiles.h"
+#include "export/MakeFiles.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "BaseName.h"
-#include "BoardPage.h"
-#include "OutputPaths.h"
-#include "SafeReplace.h"
-#include "ViewerPage.h"
+#include "export/BaseName.h"
+#include "export/BoardPage.h"
+#include "export/OutputPaths.h"
+#include "export/SafeReplace.h"
+#include "export/ViewerPage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "SaveBatch.h"
-#include "ViewerLanguage.h"
+#include "export/SaveBatch.h"
+#include "export/ViewerLanguage.h"
 
 // The inputs of one Make Files run, as the window (or the command line) holds them.
 struct ExportRequest {

@@ -1,4 +1,4 @@
-#include "OutputPaths.h"
+#include "export/OutputPaths.h"
 
 namespace {
 

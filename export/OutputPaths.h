@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "ViewerLanguage.h"
+#include "export/ViewerLanguage.h"
 
 // Where a Make Files run writes, relative to the current directory. The paths are
 // formed by plain concatenation, so a message can name them exactly as formed.

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "ByteSink.h"
-#include "SaveBatch.h"
+#include "export/ByteSink.h"
+#include "export/SaveBatch.h"
 
 // Gives the file at `path` the content `bytes`, replacing any file of that name, so that
 // the name always holds either the complete old file or the complete new one: the bytes

@@ -1,4 +1,4 @@
-#include "TemporaryNames.h"
+#include "export/TemporaryNames.h"
 
 #include <atomic>
 #include <cstdio>

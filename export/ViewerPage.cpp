@@ -1,4 +1,4 @@
-#include "ViewerPage.h"
+#include "export/ViewerPage.h"
 
 #include <algorithm>
 #include <array>

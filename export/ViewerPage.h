@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "ByteSink.h"
-#include "ViewerLanguage.h"
+#include "export/ByteSink.h"
+#include "export/ViewerLanguage.h"
 
 // The viewer page for one record: fourteen lines, each ended by CR LF, that embed the
 // viewer applet and hand it the whole record as its "moves" parameter.

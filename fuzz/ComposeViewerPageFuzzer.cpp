@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "BoardPage.h"
-#include "ViewerPage.h"
+#include "export/BoardPage.h"
+#include "export/ViewerPage.h"
 
 namespace {
 

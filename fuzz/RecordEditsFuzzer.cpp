@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RecordLayout.h"
-#include "RecordText.h"
+#include "app/recordbox/RecordLayout.h"
+#include "app/recordbox/RecordText.h"
 
 namespace {
 

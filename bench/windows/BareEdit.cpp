@@ -3,10 +3,7 @@
 // Unicode control, the same Mincho font at 16 pixels) and a Reset button that puts the
 // clipboard's CF_TEXT into it with the system's own conversion, as plainly as Windows
 // allows.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <string>
 

@@ -5,10 +5,7 @@
 //   start   a key typed near the record's start (the mean of a burst of KEYS, 20);
 //   end     a key typed at its end (likewise).
 // Prints "reset START_KEY END_KEY" in seconds, for a script to divide by the baseline's.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "Clipboard.h"
-#include "WindowTestSupport.h"
+#include "app/platform/Clipboard.h"
+#include "tests/app/WindowTestSupport.h"
 
 namespace {
 

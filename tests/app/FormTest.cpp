@@ -15,10 +15,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "Clipboard.h"
-#include "RecordBox.h"
-#include "Unit1.h"
-#include "WindowTestSupport.h"
+#include "app/platform/Clipboard.h"
+#include "app/recordbox/DrawnRecordBox.h"
+#include "app/Unit1.h"
+#include "tests/app/WindowTestSupport.h"
 
 using namespace std::string_literals;
 
@@ -130,7 +130,7 @@ double PixelHeight(const wxFont& font)
 TEST_F(Form, ControlsAreBuiltAsTheFormDescribesThem)
 {
     Open("(;)");
-    wxWindow* panel = form->Memo1->GetParent();
+    wxWindow* panel = form->Memo1->Window().GetParent();
     for (const ExpectedControl& e : kExpected) {
         SCOPED_TRACE(e.name);
         wxWindow* control = panel->FindWindow(e.name);
@@ -138,7 +138,7 @@ TEST_F(Form, ControlsAreBuiltAsTheFormDescribesThem)
         EXPECT_EQ(control->GetPosition(), wxPoint(e.left, e.top));
         EXPECT_EQ(control->GetSize(), wxSize(e.width, e.height));
         EXPECT_TRUE(control->IsShown());
-        if (auto* memo = dynamic_cast<RecordBox*>(control)) {
+        if (auto* memo = dynamic_cast<DrawnRecordBox*>(control)) {
             EXPECT_EQ(PixelHeight(memo->GetTextFont()), e.fontHeight);
             EXPECT_EQ(Rgb(memo->GetTextColour()), e.colour);
             EXPECT_TRUE(memo->CanScroll(wxHORIZONTAL) && memo->CanScroll(wxVERTICAL));
@@ -260,7 +260,7 @@ TEST_F(Form, ResetTakesTheNewClipboardAndEmptiesNameAndLabel)
     form->Edit1->ChangeValue("ffffff");
     form->RadioButton2->SetValue(true);
     form->Label3->SetLabel("Make Files OK");
-    form->Memo1->SetFocus();
+    form->Memo1->Window().SetFocus();
 
     SetClipboard("(;C[second]\r\n)");
     Press(form->Button2);
@@ -280,16 +280,16 @@ TEST_F(Form, TimerMovesTheFocusOnceOnly)
     EXPECT_TRUE(form->Timer1.IsRunning());
     EXPECT_EQ(form->Timer1.GetInterval(), 1000);
 
-    form->Memo1->SetFocus();
+    form->Memo1->Window().SetFocus();
     Pump();
-    ASSERT_EQ(wxWindow::FindFocus(), form->Memo1);
+    ASSERT_EQ(wxWindow::FindFocus(), &form->Memo1->Window());
     ASSERT_TRUE(PumpUntil([&] { return FocusFlag == 1; }, std::chrono::seconds(5))) << "no tick";
     Pump();
     EXPECT_EQ(wxWindow::FindFocus(), form->Edit2);
 
-    form->Memo1->SetFocus();
+    form->Memo1->Window().SetFocus();
     Pump(std::chrono::milliseconds(1300)); // a later tick changes nothing
-    EXPECT_EQ(wxWindow::FindFocus(), form->Memo1);
+    EXPECT_EQ(wxWindow::FindFocus(), &form->Memo1->Window());
     EXPECT_EQ(FocusFlag, 1);
 }
 
@@ -298,21 +298,22 @@ TEST_F(Form, PasteGoesInByteForByte)
     Open("(;)");
     const std::string pasted = "C[a\r\nb\rc\nd]  ";
     SetClipboard(pasted);
-    form->Memo1->SetFocus();
-    form->Memo1->GotoPos(2); // between "(;" and ")"
+    auto* memo = static_cast<DrawnRecordBox*>(form->Memo1); // on GTK the box is drawn
+    memo->SetFocus();
+    memo->GotoPos(2); // between "(;" and ")"
 
     wxKeyEvent ctrlV(wxEVT_KEY_DOWN);
     ctrlV.m_keyCode = 'V';
     ctrlV.SetControlDown(true);
-    form->Memo1->GetEventHandler()->ProcessEvent(ctrlV);
+    memo->GetEventHandler()->ProcessEvent(ctrlV);
     EXPECT_EQ(form->Memo1->GetBytes(), "(;" + pasted + ")");
 
     // A middle click pastes the primary selection where it lands.
     SetClipboard("B[\r\n]", "primary");
     form->Memo1->SetBytes("(;)");
     wxMouseEvent middle(wxEVT_MIDDLE_UP);
-    middle.SetPosition(form->Memo1->PointFromPosition(3));
-    form->Memo1->GetEventHandler()->ProcessEvent(middle);
+    middle.SetPosition(memo->PointFromPosition(3));
+    memo->GetEventHandler()->ProcessEvent(middle);
     EXPECT_EQ(form->Memo1->GetBytes(), "(;)B[\r\n]");
 }
 
@@ -325,7 +326,7 @@ TEST_F(Form, TheBoxFollowsTheCaretAlongALongLine)
         record += ";B[pd];W[dp]";
     record += ")";
     Open(record);
-    RecordBox* memo = form->Memo1;
+    auto* memo = static_cast<DrawnRecordBox*>(form->Memo1); // on GTK the box is drawn
     memo->SetFocus();
     const auto key = [memo](int code, int modifiers, wxEventType type = wxEVT_KEY_DOWN) {
         SendKey(memo, code, modifiers, type);
@@ -408,7 +409,7 @@ TEST_F(Form, RecordBoxDrawsLettersWhole)
 {
     const std::string letters = "BDPRKBDPRKBDPRK";
     Open(letters);
-    RecordBox* memo = form->Memo1;
+    auto* memo = static_cast<DrawnRecordBox*>(form->Memo1); // on GTK the box is drawn
     memo->SetCaretWidth(0);
     memo->Refresh();
     memo->Update();
@@ -454,7 +455,7 @@ TEST_F(Form, CopyCutAndSelectionPutTheBytesAsTheyAre)
 {
     const std::string inner = "C[a\r\nb\rc\n\xe6\x97\xa5 \x95\x5C\xff]  ";
     Open("(;" + inner + ")");
-    RecordBox* memo = form->Memo1;
+    auto* memo = static_cast<DrawnRecordBox*>(form->Memo1); // on GTK the box is drawn
     memo->SetFocus();
     const auto key = [memo](int code, int modifiers) {
         wxKeyEvent event(wxEVT_KEY_DOWN);

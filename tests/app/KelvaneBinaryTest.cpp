@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ViewerPage.h"
-#include "WindowTestSupport.h"
+#include "export/ViewerPage.h"
+#include "tests/app/WindowTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
-#include "Kelvane.h"
+#include "app/Kelvane.h"
 
 namespace {
 

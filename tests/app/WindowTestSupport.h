@@ -14,8 +14,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "ScratchFolder.h"
-#include "Shell.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/Shell.h"
 
 // Lets the toolkit handle what is pending (drawing, focus, clipboard traffic) for a while.
 inline void Pump(std::chrono::milliseconds duration = std::chrono::milliseconds(100))

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Native.h"
-#include "RunExport.h"
-#include "ScratchFolder.h"
-#include "ViewerPage.h"
+#include "tests/support/Native.h"
+#include "tests/support/RunExport.h"
+#include "tests/support/ScratchFolder.h"
+#include "export/ViewerPage.h"
 
 namespace fs = std::filesystem;
 

@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "RunExport.h"
-#include "ScratchFolder.h"
-#include "ViewerPage.h"
+#include "tests/support/RunExport.h"
+#include "tests/support/ScratchFolder.h"
+#include "export/ViewerPage.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BaseName.h"
+#include "export/BaseName.h"
 
 namespace {
 

@@ -5,19 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BoardPage.h"
-#include "FileErrors.h"
-#include "MakeFiles.h"
-#include "Native.h"
-#include "ScratchFolder.h"
-#include "SystemText.h"
-#include "ViewerPage.h"
+#include "export/BoardPage.h"
+#include "export/FileErrors.h"
+#include "export/MakeFiles.h"
+#include "tests/support/Native.h"
+#include "tests/support/ScratchFolder.h"
+#include "export/SystemText.h"
+#include "export/ViewerPage.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 #endif
 
 namespace fs = std::filesystem;

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "FileErrors.h"
-#include "MakeFiles.h"
-#include "Native.h"
-#include "ScratchFolder.h"
-#include "ViewerPage.h"
+#include "export/FileErrors.h"
+#include "export/MakeFiles.h"
+#include "tests/support/Native.h"
+#include "tests/support/ScratchFolder.h"
+#include "export/ViewerPage.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

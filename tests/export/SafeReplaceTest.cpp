@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FileErrors.h"
-#include "SafeReplace.h"
-#include "ScratchFolder.h"
-#include "TemporaryNames.h"
+#include "export/FileErrors.h"
+#include "export/SafeReplace.h"
+#include "tests/support/ScratchFolder.h"
+#include "export/TemporaryNames.h"
 
 #ifndef _WIN32
 #include <csignal>

@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "SystemPath.h"
-#include "SystemText.h"
+#include "export/SystemPath.h"
+#include "export/SystemText.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 #endif
 
 namespace {

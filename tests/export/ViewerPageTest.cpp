@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ViewerPage.h"
+#include "export/ViewerPage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SystemText.h"
+#include "export/SystemText.h"
 
 // `path` written with "/" as this system writes it: "\" on Windows.
 inline std::string NativePath(std::string path)

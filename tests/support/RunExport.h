@@ -4,14 +4,11 @@
 #include <string>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 #endif
 
-#include "ScratchFolder.h"
-#include "Shell.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/Shell.h"
 
 // Text as the tests write it, with LF line ends: what a Windows console program writes
 // ends each line with CR LF.

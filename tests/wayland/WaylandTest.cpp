@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ScratchFolder.h"
-#include "Shell.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/Shell.h"
 
 namespace {
 

@@ -1,16 +1,13 @@
 // The record box's conversion on Windows, run under Wine in code page 932 and 1252:
 // any bytes become text and the same bytes again; what the code page reads as text
 // shows as that text, and a byte it does not shows as a character of its own.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "CodePageText.h"
+#include "app/platform/msw/CodePageText.h"
 
 namespace {
 

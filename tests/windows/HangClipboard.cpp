@@ -1,10 +1,7 @@
 // hang-clipboard: owns the Windows clipboard with text it promises to render on request
 // (delayed rendering) and never renders: a request for it is never answered. Runs until
 // it is killed.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <cstdio>
 

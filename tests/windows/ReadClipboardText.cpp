@@ -1,10 +1,7 @@
 // read-clipboard-text FILE: writes the Windows clipboard's CF_TEXT, up to its NUL, into
 // FILE exactly, as another Windows program reads the text. Exit status 1 when the
 // clipboard holds no text.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,7 @@
 // record-box-length TITLE MILLISECONDS: the length in characters of the record box (the
 // multi-line edit control) of the window named TITLE, asked without waiting longer
 // than MILLISECONDS for the program; "busy" when it did not answer in that time.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <cstdio>
 #include <cstdlib>

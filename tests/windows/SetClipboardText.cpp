@@ -1,10 +1,7 @@
 // set-clipboard-text FILE: puts FILE's bytes on the Windows clipboard as CF_TEXT, exactly
 // (bare LF, bytes of any code page), as another Windows program would put its text.
 // The text stays on the clipboard after this program ends.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <cstdio>
 #include <cstring>

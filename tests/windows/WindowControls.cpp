@@ -7,15 +7,12 @@
 // none; measured inside the program, by a hook from window-controls-hook.dll beside this
 // program), and the text itself as the system's 8-bit text (a multi-line text's length
 // in characters instead). Exit status 1 when there is no such window.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
 #include <cstdio>
 #include <string>
 
-#include "WindowControlsShared.h"
+#include "tests/windows/WindowControlsShared.h"
 
 namespace {
 

@@ -1,12 +1,9 @@
 // The part of window-controls that runs inside the program it looks at, as a hook of
 // that program's window thread: a control's font is the program's own, so its text is
 // measured there, with that font, on the control's own device context.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "export/windows/WindowsApi.h"
 
-#include "WindowControlsShared.h"
+#include "tests/windows/WindowControlsShared.h"
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK MeasureHook(int code, WPARAM wParam, LPARAM lParam)
 {

@@ -1,3 +1,0 @@
-#include "AppIcon.h"
-
-void UseAppIcon(wxTopLevelWindow&) {}

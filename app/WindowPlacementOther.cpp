@@ -1,8 +1,0 @@
-#include "WindowPlacement.h"
-
-#include <wx/toplevel.h>
-
-void OpenCentred(wxTopLevelWindow& window)
-{
-    window.CentreOnScreen();
-}

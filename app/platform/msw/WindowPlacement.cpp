@@ -1,0 +1,8 @@
+#include "app/platform/WindowPlacement.h"
+
+#include <wx/toplevel.h>
+
+void OpenCentred(wxTopLevelWindow& window)
+{
+    window.CentreOnScreen();
+}

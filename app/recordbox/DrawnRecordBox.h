@@ -1,0 +1,111 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include "app/recordbox/RecordBox.h"
+#include "app/recordbox/RecordLayout.h"
+#include "app/recordbox/RecordText.h"
+
+class wxGraphicsContext;
+
+// The record box drawn by the program itself: a plain multi-line text box, both scroll
+// bars, no wrap, that keeps the record's bytes exactly. It is filled and read as bytes,
+// never through wxString, so line ends (CR LF, LF, CR), trailing blanks and bytes that
+// are not valid text all stay as they are; such bytes show as U+FFFD. Paste (keys,
+// context menu, middle click) puts the clipboard's bytes in as they are, and copy and
+// cut put the selected bytes on the clipboard as they are; so does selecting, for the X
+// primary selection.
+//
+// It lays out only what it shows, so a record of megabytes on one line, as many servers
+// send it, shows and takes keys as quickly as one split into lines (see RecordLayout).
+class DrawnRecordBox : public wxWindow, public RecordBox {
+public:
+    DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name);
+    ~DrawnRecordBox() override;
+
+    wxWindow& Window() override { return *this; }
+    std::string GetBytes() const override { return text_.Bytes(); }
+    void SetBytes(const std::string& bytes) override; // replaces the whole text
+    void InsertBytes(const std::string& bytes); // at the caret, over the selection
+    std::string GetSelectedBytes() const;
+
+    void SetLook(const wxFont& font, const wxColour& colour) override;
+    const wxFont& GetTextFont() const { return font_; }
+    const wxColour& GetTextColour() const { return colour_; }
+
+    std::size_t GetLength() const { return text_.Size(); }
+    std::size_t GetCurrentPos() const { return caret_; }
+    std::size_t GetSelectionStart() const { return std::min(anchor_, caret_); }
+    std::size_t GetSelectionEnd() const { return std::max(anchor_, caret_); }
+    void SetSelection(std::size_t anchor, std::size_t caret);
+    void GotoPos(std::size_t position) { SetSelection(position, position); }
+    void SelectAll() { SetSelection(0, text_.Size()); }
+    wxPoint PointFromPosition(std::size_t position);
+    std::size_t PositionFromPoint(const wxPoint& point);
+    void SetCaretWidth(int width);
+    std::size_t GetFirstVisibleLine() const { return topLine_; }
+
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    void DeleteSelection();
+    void Undo();
+    void Redo();
+
+private:
+    class Measure;
+
+    void Replace(std::size_t from, std::size_t to, const std::string& bytes,
+                 RecordText::Edit edit = RecordText::Edit::Other);
+    void Edited(const RecordText::Change& change); // puts the caret after the new bytes
+    void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
+    void SelectionChanged();
+    // A press that selects a whole unit (a double click a word, a triple click a line);
+    // dragging from it then selects whole units.
+    enum class Unit { Character, Word, Line };
+    void SelectUnit(const wxPoint& point, Unit unit);
+    std::pair<std::size_t, std::size_t> UnitAt(std::size_t position) const; // its start and end
+    void DragTo(const wxPoint& point); // the selection's end follows the pointer
+    void EndDrag();
+    void EnsureCaretVisible();
+    void ScrollTo(std::size_t topLine, double xOffset);
+    void UpdateScrollBars();
+    int PageLines() const;
+    int TextWidth() const;
+
+    void DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour);
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnMiddleUp(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+
+    RecordText text_;
+    std::unique_ptr<Measure> measure_;
+    RecordLayout layout_;
+    wxFont font_, controlFont_;
+    wxColour colour_{*wxBLACK};
+    int lineHeight_ = 16;
+    float spaceWidth_ = 8;
+
+    std::size_t caret_ = 0, anchor_ = 0;
+    double column_ = 0; // the x that Up and Down keep to
+    std::size_t topLine_ = 0;
+    double xOffset_ = 0, scrollWidth_ = 0;
+    int caretWidth_ = 1;
+    int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
+    bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
+    bool overwrite_ = false; // Insert toggles it
+    Unit dragUnit_ = Unit::Character;
+    std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
+    wxTimer blink_, dragScroll_;
+};

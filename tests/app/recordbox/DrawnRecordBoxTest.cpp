@@ -1,0 +1,366 @@
+// The record box in a real window on the test's own display, driven through the X server
+// (xdotool) where the toolkit's own handling matters: scroll bars, the mouse held down.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/timer.h>
+
+#include "app/recordbox/DrawnRecordBox.h"
+#include "tests/app/WindowTestSupport.h"
+
+namespace {
+
+class RecordBoxWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "record box", wxPoint(40, 40), wxSize(600, 320));
+        box = new DrawnRecordBox(frame, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+        frame->Show();
+        ASSERT_TRUE(PumpUntil([this] { return gtk_widget_get_mapped(box->m_wxwindow); }));
+        Pump();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Pump();
+    }
+
+    void Key(int code, int modifiers = wxMOD_NONE, wxEventType type = wxEVT_KEY_DOWN)
+    {
+        SendKey(box, code, modifiers, type);
+    }
+
+    // Where a widget of the box lies on the screen.
+    static GdkRectangle OnScreen(GtkWidget* widget)
+    {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(widget, &allocation);
+        GtkWidget* top = gtk_widget_get_toplevel(widget);
+        int x = 0, y = 0, originX = 0, originY = 0;
+        gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+        return GdkRectangle{originX + x, originY + y, allocation.width, allocation.height};
+    }
+
+    // What the X server shows in `area`.
+    static std::vector<guchar> Screen(const GdkRectangle& area)
+    {
+        GdkPixbuf* picture = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height);
+        std::vector<guchar> pixels;
+        const int stride = gdk_pixbuf_get_rowstride(picture), channels = gdk_pixbuf_get_n_channels(picture);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width * channels; ++x)
+                pixels.push_back(gdk_pixbuf_get_pixels(picture)[y * stride + x]);
+        g_object_unref(picture);
+        return pixels;
+    }
+
+    // Moves the pointer to `x`, `y` of a widget and does `then` (xdotool's words: "click 1",
+    // "mousedown 1"), through the X server.
+    static void Pointer(GtkWidget* widget, int x, int y, const std::string& then = "")
+    {
+        const GdkRectangle at = OnScreen(widget);
+        ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + std::to_string(at.x + x) + " " + std::to_string(at.y + y) +
+                                    " " + then),
+                  0);
+        Pump();
+    }
+    static void Click(GtkWidget* widget, int x, int y) { Pointer(widget, x, y, "click 1"); }
+
+    // Lets GTK finish a scroll bar's animated step: until its value holds for a while.
+    static void Settled(GtkWidget* bar)
+    {
+        double last = -1;
+        ASSERT_TRUE(PumpUntil([&] {
+            const double now = gtk_range_get_value(GTK_RANGE(bar));
+            const bool held = now == last;
+            last = now;
+            Pump(std::chrono::milliseconds(200));
+            return held;
+        }));
+    }
+
+    // A record of `lines` lines, each wider than the box.
+    static std::string Record(int lines)
+    {
+        std::string record;
+        for (int line = 0; line < lines; ++line)
+            record += "(;GM[1]C[" + std::string(120, static_cast<char>('a' + line % 26)) + "])\r\n";
+        return record;
+    }
+
+    GtkScrolledWindow* Scrolled() const { return GTK_SCROLLED_WINDOW(box->m_widget); }
+
+    wxFrame* frame = nullptr;
+    DrawnRecordBox* box = nullptr;
+};
+
+// With a selection on screen the box once drew the lines after it over the scroll bars
+// (and anything else around it): the scroll bars hold none of the text's black and none
+// of the selection's colour.
+TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
+{
+    box->SetBytes(Record(200));
+    box->SetFocus();
+    Key(WXK_END);
+    Key(WXK_DOWN, wxMOD_SHIFT);
+    Key(WXK_DOWN, wxMOD_SHIFT);
+    box->Update();
+    Pump(std::chrono::milliseconds(300));
+    const wxColour selection = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const auto foreign = [&](const guchar* p) {
+        const auto near = [](int a, int b) { return std::abs(a - b) < 24; };
+        const bool text = p[0] < 64 && p[1] < 64 && p[2] < 64;
+        return text || (near(p[0], selection.Red()) && near(p[1], selection.Green()) && near(p[2], selection.Blue()));
+    };
+    for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(Scrolled()), gtk_scrolled_window_get_hscrollbar(Scrolled())}) {
+        const std::vector<guchar> pixels = Screen(OnScreen(bar));
+        std::size_t drawnOver = 0;
+        for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+            drawnOver += foreign(&pixels[i]);
+        EXPECT_EQ(drawnOver, 0u) << (bar == gtk_scrolled_window_get_vscrollbar(Scrolled()) ? "vertical" : "horizontal")
+                                 << " scroll bar: pixels of text or selection";
+    }
+}
+
+// A click in the vertical scroll bar's trough, at 80% of its length, goes where GTK's
+// own text view goes: a page towards the click, or straight there when the desktop's
+// setting says the first button warps the slider; the same click always to the same line.
+TEST_F(RecordBoxWindow, TroughClicksPageOrJumpAsTheDesktopSays)
+{
+    box->SetBytes(Record(200));
+    GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(Scrolled());
+    GtkSettings* settings = gtk_widget_get_settings(bar);
+    gboolean warps = FALSE;
+    g_object_get(settings, "gtk-primary-button-warps-slider", &warps, nullptr);
+    const std::size_t page = box->GetClientSize().y / static_cast<std::size_t>(box->PointFromPosition(Record(1).size()).y);
+    ASSERT_GT(page, 5u);
+
+    struct Case {
+        gboolean warps;
+        std::size_t low, high; // where the top line may be
+    };
+    // Jumping puts the thumb under the pointer: the thumb's lines about 80% down the
+    // record (GTK reckons the thumb's length and the trough's ends in).
+    const Case cases[] = {{FALSE, page, page}, {TRUE, 140 - page, 180 - page}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warps ? "warps" : "pages");
+        g_object_set(settings, "gtk-primary-button-warps-slider", c.warps, nullptr);
+        std::vector<std::size_t> tops;
+        for (int click = 0; click < 3; ++click) {
+            box->GotoPos(0);
+            Pump();
+            ASSERT_EQ(box->GetFirstVisibleLine(), 0u);
+            Click(bar, gtk_widget_get_allocated_width(bar) / 2, gtk_widget_get_allocated_height(bar) * 8 / 10);
+            Settled(bar);
+            tops.push_back(box->GetFirstVisibleLine());
+            EXPECT_EQ(std::lround(gtk_range_get_value(GTK_RANGE(bar))), static_cast<long>(tops.back()))
+                << "the view is not where the scroll bar is";
+        }
+        EXPECT_EQ(tops, std::vector<std::size_t>(3, tops.front()));
+        EXPECT_GE(tops.front(), c.low);
+        EXPECT_LE(tops.front(), c.high);
+    }
+    g_object_set(settings, "gtk-primary-button-warps-slider", warps, nullptr);
+}
+
+// A drag held still below the box keeps scrolling and extending the selection, as long
+// as the button is down; it stops when the button comes up.
+TEST_F(RecordBoxWindow, ADragHeldBelowTheBoxKeepsScrolling)
+{
+    const std::string line = Record(1);
+    box->SetBytes(Record(400));
+    GtkWidget* text = box->m_wxwindow;
+    Pointer(text, 30, 5, "mousedown 1");
+    const std::size_t anchor = box->GetCurrentPos();
+    EXPECT_LT(anchor, line.size());
+    Pointer(text, 30, gtk_widget_get_allocated_height(text) + 30);
+
+    // No motion from here on: only the held button moves the view.
+    const auto lineOfCaret = [&] { return box->GetCurrentPos() / line.size(); };
+    const std::size_t reached = lineOfCaret();
+    EXPECT_TRUE(PumpUntil([&] { return lineOfCaret() >= reached + 40; })) << "stopped at line " << lineOfCaret();
+    EXPECT_EQ(box->GetSelectionStart(), anchor);
+    EXPECT_TRUE(wxRect(box->GetClientSize()).Contains(box->PointFromPosition(box->GetCurrentPos())))
+        << "the caret is out of sight";
+
+    ASSERT_EQ(ShellWhilePumping("xdotool mouseup 1"), 0);
+    Pump(std::chrono::milliseconds(300));
+    const std::size_t released = box->GetCurrentPos();
+    Pump(std::chrono::milliseconds(500));
+    EXPECT_EQ(box->GetCurrentPos(), released) << "still scrolling with the button up";
+}
+
+// A triple click selects the line, its line break with it; a double click selects a word,
+// and dragging on from it selects whole words, either way.
+TEST_F(RecordBoxWindow, TripleClickSelectsTheLineAndDoubleClickDragSelectsWords)
+{
+    const std::string record = "(;B[pd]C[first line])\r\n(;W[dp]C[second line of words])\r\n(;B[qq])";
+    box->SetBytes(record);
+    GtkWidget* text = box->m_wxwindow;
+    const auto screen = [&](std::size_t position) {
+        const GdkRectangle origin = OnScreen(text);
+        const wxPoint at = box->PointFromPosition(position);
+        return std::to_string(origin.x + at.x + 3) + " " + std::to_string(origin.y + at.y + 5);
+    };
+    const auto selected = [&] { return record.substr(box->GetSelectionStart(), box->GetSelectionEnd() - box->GetSelectionStart()); };
+    const std::size_t second = record.find("second"), words = record.find("words"), first = record.find("first");
+
+    struct Case {
+        const char* name;
+        std::string actions;
+        std::string selection;
+    };
+    const Case cases[] = {
+        {"triple click", "mousemove " + screen(second + 1) + " click --repeat 3 --delay 60 1",
+         "(;W[dp]C[second line of words])\r\n"},
+        {"double click, drag forward", "mousemove " + screen(second + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " +
+                                           screen(words + 1) + " sleep 0.2 mouseup 1",
+         "second line of words"},
+        {"double click, drag back", "mousemove " + screen(words + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " +
+                                        screen(first + 2) + " sleep 0.2 mouseup 1",
+         "first line])\r\n(;W[dp]C[second line of words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->GotoPos(0);
+        Pump(std::chrono::milliseconds(600)); // no double click with the case before
+        ASSERT_EQ(ShellWhilePumping("xdotool " + c.actions), 0);
+        Pump(std::chrono::milliseconds(300));
+        EXPECT_EQ(selected(), c.selection);
+    }
+}
+
+// A control character is drawn as its name in a frame, by the box itself: the same
+// picture whatever the font has, each name its own, and no blank where a font has no
+// picture of controls.
+TEST_F(RecordBoxWindow, ControlCharactersShowTheirNames)
+{
+    const std::string record = "(;C[a\x01" "b\x1b" "c\x7f" "d\x01" "e])";
+    box->SetBytes(record);
+    box->SetCaretWidth(0);
+    box->SetLook(wxFont(wxFontInfo(16).FaceName("IPAGothic")), *wxBLACK);
+    const auto cell = [&](std::size_t position) {
+        const wxPoint from = box->PointFromPosition(position), to = box->PointFromPosition(position + 1);
+        const GdkRectangle origin = OnScreen(box->m_wxwindow);
+        box->Refresh();
+        box->Update();
+        Pump();
+        return Screen(GdkRectangle{origin.x + from.x, origin.y + from.y, to.x - from.x, 16});
+    };
+    const auto ink = [](const std::vector<guchar>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](guchar level) { return level < 128; });
+    };
+    const std::size_t soh = record.find('\x01'), esc = record.find('\x1b'), del = record.find('\x7f');
+    const std::vector<guchar> sohCell = cell(soh);
+    EXPECT_GT(ink(sohCell), 20) << "nothing drawn for SOH";
+    EXPECT_NE(sohCell, cell(esc));
+    EXPECT_NE(sohCell, cell(del));
+    EXPECT_EQ(sohCell, cell(record.rfind('\x01'))) << "the same control drawn differently";
+}
+
+// Ctrl+Tab types a tab (Tab alone moves on to the next control); Insert toggles typing
+// over the character after the caret, up to the line's end, undone as one step.
+TEST_F(RecordBoxWindow, CtrlTabTypesATabAndInsertTogglesOverwrite)
+{
+    box->SetBytes("(;C[ab\xcc\x81" "c]\r\n)");
+    box->SetFocus();
+    box->GotoPos(4);
+    Key(WXK_TAB, wxMOD_CONTROL);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+
+    Key(WXK_INSERT);
+    for (const int typed : {'x', 'y', 'z', 'w', 'v'})
+        Key(typed, wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_EQ(box->GetBytes(), "(;C[\txyzwv\r\n)") << "b with its mark is one character; the line break stays";
+    Key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+    box->GotoPos(5);
+    Key(WXK_INSERT); // back to putting in
+    Key('q', wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_EQ(box->GetBytes(), "(;C[\tqab\xcc\x81" "c]\r\n)");
+}
+
+// A scroll bar with nothing to scroll looks disabled, as GTK's own text view's does.
+TEST_F(RecordBoxWindow, ScrollBarsWithNothingToScrollLookDisabled)
+{
+    struct Case {
+        const char* name;
+        std::string record;
+        bool vertical, horizontal; // whether each can scroll
+    };
+    const Case cases[] = {
+        {"short", "(;GM[1])", false, false},
+        {"many lines", Record(60), true, true},
+        {"many short lines", std::string(200, '\n'), true, false},
+        {"one wide line", std::string(400, 'w'), false, true},
+        {"short again", "", false, false},
+    };
+    GtkWidget* vertical = gtk_scrolled_window_get_vscrollbar(Scrolled());
+    GtkWidget* horizontal = gtk_scrolled_window_get_hscrollbar(Scrolled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetBytes(c.record);
+        Pump();
+        EXPECT_EQ(gtk_widget_is_sensitive(vertical), c.vertical);
+        EXPECT_EQ(gtk_widget_is_sensitive(horizontal), c.horizontal);
+        EXPECT_TRUE(gtk_widget_get_visible(vertical) && gtk_widget_get_visible(horizontal)) << "a scroll bar went away";
+    }
+}
+
+// The Menu key and Shift+F10 open the box's menu just below the caret, wherever the
+// pointer is; the menu's Undo is disabled with nothing to undo.
+TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
+{
+    box->SetBytes(Record(40));
+    box->SetFocus();
+    box->GotoPos(Record(5).size() + 30); // line 5, a little way in
+    Pointer(box->m_wxwindow, 500, 240);
+    const wxPoint caret = box->ClientToScreen(box->PointFromPosition(box->GetCurrentPos()));
+
+    for (const char* key : {"Menu", "shift+F10"}) {
+        SCOPED_TRACE(key);
+        // While the menu is open, where it is and what it offers, then it is closed.
+        std::optional<wxPoint> menuAt;
+        std::optional<bool> undoEnabled;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* item = windows; item; item = item->next) {
+                GtkWidget* window = GTK_WIDGET(item->data);
+                GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+                if (!gtk_widget_get_mapped(window) || !child || !GTK_IS_MENU(child))
+                    continue;
+                int x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+                menuAt = wxPoint(x, y);
+                GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+                undoEnabled = items && gtk_widget_get_sensitive(GTK_WIDGET(items->data));
+                g_list_free(items);
+                gtk_menu_shell_cancel(GTK_MENU_SHELL(child));
+            }
+            g_list_free(windows);
+        });
+        look.Start(300);
+        ASSERT_EQ(ShellWhilePumping(std::string("xdotool key ") + key), 0);
+        PumpUntil([&] { return menuAt.has_value(); }, std::chrono::seconds(5));
+        look.Stop();
+        ASSERT_TRUE(menuAt.has_value()) << "no menu opened";
+        EXPECT_NEAR(menuAt->x, caret.x, 12);
+        EXPECT_NEAR(menuAt->y, caret.y + 16, 12);
+        EXPECT_EQ(undoEnabled, std::optional<bool>(false));
+        Pump();
+    }
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include <cmath>
+#include <utility>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/recordbox/RecordCharacters.h"
+#include "app/recordbox/RecordLayout.h"
+
+namespace {
+
+// A font of fixed widths: 8 for a byte of ASCII, 16 for any other character. Counts the
+// bytes it is given, to show how much a step measures.
+class FixedMeasure : public TextMeasure {
+public:
+    std::size_t measured = 0;
+    void RightEdges(std::string_view text, std::vector<float>& edges) override
+    {
+        measured += text.size();
+        edges.clear();
+        float x = 0;
+        for (std::size_t i = 0; i < text.size(); i += CharacterLength(text, i))
+            edges.push_back(x += text[i] & 0x80 ? 16.0f : 8.0f);
+    }
+};
+constexpr float kTab = 64;
+
+// Where `position` lies, summed character by character from its line's start.
+double ReferenceX(const RecordText& text, std::size_t position)
+{
+    const std::string& bytes = text.Bytes();
+    double x = 0;
+    for (std::size_t p = text.LineStart(text.LineOf(position)); p < position; p += CharacterLength(bytes, p))
+        x = bytes[p] == '\t' ? (std::floor(x / kTab + 1e-6) + 1) * kTab : x + (bytes[p] & 0x80 ? 16 : 8);
+    return x;
+}
+
+// One line of `size` bytes with no run repeated, so that nothing is measured from memory.
+std::string OneLineRecord(std::size_t size)
+{
+    std::string record = "(;GM[1]";
+    for (unsigned move = 0; record.size() < size; ++move)
+        record += ";B[" + std::to_string(move) + "]";
+    record.resize(size);
+    return record;
+}
+
+TEST(RecordLayout, ShowsControlsAndStrayBytesAsSigns)
+{
+    EXPECT_EQ(ShownText("B[pd]"), "B[pd]");
+    EXPECT_EQ(ShownText("\xe6\x97\xa5"), "\xe6\x97\xa5");
+    EXPECT_EQ(ShownText("\x95\x5C"), "\xef\xbf\xbd\\");
+    EXPECT_EQ(ShownText(std::string("\0\x1b\x7f", 3)), "\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
+}
+
+// A run is drawn by itself, so a combining mark cut off from its letter would be drawn
+// detached: no run starts inside a character's cluster, wherever the run's length limit
+// or a block's edge falls, and a point inside a cluster finds its start.
+TEST(RecordLayout, RunsKeepCombiningMarksWithTheirLetters)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    std::string line;
+    for (std::size_t before = 20; before < 30; ++before)
+        line += std::string(before, 'a') + "e\xcc\x81\xcc\xa3" "b;";
+    for (const std::string& bytes : {line, OneLineRecord(3 * RecordLayout::kLongLine) + line + line})
+        for (std::size_t cut = 0; cut < 8; ++cut) {
+            // Marks put in where runs and blocks were cut before them.
+            layout.Changed(text.Assign(bytes));
+            layout.VisitRuns(0, 0, 1e9, [](auto...) {});
+            const std::size_t at = text.Size() - line.size() + 24 + cut;
+            layout.Changed(text.Replace(at, at, "\xcc\x81"));
+            std::vector<std::size_t> starts;
+            layout.VisitRuns(0, 0, 1e9, [&](std::size_t run, auto...) { starts.push_back(run); });
+            for (std::size_t run : starts)
+                ASSERT_EQ(text.Boundary(run), run) << "a run starts inside a cluster at " << run;
+            const std::size_t mark = text.Size() - 7; // the last letter's first mark
+            EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 4), text.Boundary(mark));
+            EXPECT_EQ(layout.PositionAt(0, layout.X(mark) + 28), text.NextCharacter(mark));
+        }
+}
+
+// Each control character is a run of its own, of the same width whatever it is and
+// whatever the font measures, where the box draws its name.
+TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    layout.Changed(text.Assign(std::string("a\x01\x1b" "b\x7f\0c", 7)));
+    std::vector<std::pair<std::size_t, double>> runs;
+    layout.VisitRuns(0, 0, 1e9, [&](std::size_t at, std::size_t length, double x, const std::vector<float>& edges) {
+        runs.emplace_back(length, edges.back());
+        EXPECT_EQ(layout.X(at), x);
+    });
+    const float control = kTab / 2;
+    const std::vector<std::pair<std::size_t, double>> expected = {{1, 8}, {1, control}, {1, control}, {1, 8},
+                                                                  {1, control}, {1, control}, {1, 8}};
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(measure.measured, 3u) << "a control was measured";
+    EXPECT_STREQ(ControlName(0x01), "SOH");
+    EXPECT_STREQ(ControlName(0x1B), "ESC");
+    EXPECT_STREQ(ControlName(0x7F), "DEL");
+    EXPECT_EQ(ControlName('\t'), nullptr);
+    EXPECT_EQ(ControlName('A'), nullptr);
+}
+
+TEST(RecordLayout, PositionsAndPointsAgreeOnShortAndLongLines)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    const std::string longLine = OneLineRecord(3 * RecordLayout::kLongLine) + "C[\xe6\x97\xa5\x95 \tx]";
+    layout.Changed(text.Assign("(;B[pd]\t\xe6\x97\xa5)\r\n" + longLine + "\n"));
+
+    for (std::size_t p = 0; p <= text.Size(); p = p == text.Size() ? p + 1 : text.NextCharacter(p)) {
+        const std::size_t line = text.LineOf(p);
+        const double x = layout.X(p);
+        ASSERT_EQ(x, ReferenceX(text, p)) << p;
+        if (p < text.LineEnd(line)) {
+            ASSERT_EQ(layout.PositionAt(line, x + 1), p) << "just right of " << p;
+        }
+    }
+    EXPECT_EQ(layout.PositionAt(1, 1e9), text.LineEnd(1));
+    EXPECT_EQ(layout.PositionAt(1, -5), text.LineStart(1));
+    EXPECT_EQ(layout.EstimatedWidth(0), ReferenceX(text, text.LineEnd(0)));
+}
+
+// Edits in a long line measure only what they touch, yet every position stays where a
+// fresh measurement puts it: the blocks a line is kept as follow each edit.
+TEST(RecordLayout, EditsKeepLongLinesWhereAFreshLayoutPutsThem)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    layout.Changed(text.Assign(OneLineRecord(20 * RecordLayout::kLongLine) + "\r\n;W[dd]"));
+
+    const std::string pieces[] = {"x", "\t", "\xe6\x97\xa5", "\xe3", "\x81\x82", ";B[qq]", std::string(5000, 'y'), "\n"};
+    std::mt19937 random(11);
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t at = text.Boundary(random() % (text.LineEnd(0) + 1));
+        const std::size_t to = std::min(text.LineEnd(0), at + random() % 3000 * (random() % 4 == 0));
+        const std::string& with = pieces[random() % (step % 50 == 49 ? 8 : 7)];
+        layout.Changed(text.Replace(at, text.Boundary(to), with));
+        for (int probe = 0; probe < 8; ++probe) {
+            const std::size_t p = text.Boundary(random() % (text.Size() + 1));
+            ASSERT_EQ(layout.X(p), ReferenceX(text, p)) << "step " << step << ", position " << p;
+        }
+    }
+}
+
+// Bytes that an edit completes into one character across the edge of two blocks.
+TEST(RecordLayout, AnEditCanJoinBytesAcrossBlocks)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    // The first block ends after 1024 bytes, with a lone E3; the next starts with a lone 81.
+    layout.Changed(text.Assign(std::string(1023, 'a') + "\xe3\x81Z" + OneLineRecord(4 * RecordLayout::kLongLine)));
+    ASSERT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
+    layout.Changed(text.Replace(1025, 1026, "\x82")); // E3 81 82 is one character
+    EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
+    EXPECT_EQ(layout.X(1026), ReferenceX(text, 1026));
+}
+
+// Showing the start of a record of megabytes on one line measures about a screenful;
+// a key typed in its middle measures about one block.
+TEST(RecordLayout, LongLinesAreMeasuredOnlyWhereShownOrChanged)
+{
+    FixedMeasure measure;
+    RecordText text;
+    RecordLayout layout(text, measure);
+    layout.Reset(kTab);
+    layout.Changed(text.Assign(OneLineRecord(10 << 20)));
+
+    layout.VisitRuns(0, 0, 600, [](auto...) {});
+    layout.X(0);
+    EXPECT_LT(measure.measured, 4096u);
+
+    const std::size_t middle = text.Boundary(text.Size() / 2);
+    layout.X(middle);
+    measure.measured = 0;
+    layout.Changed(text.Replace(middle, middle, "x", RecordText::Edit::Typing));
+    layout.X(middle + 1);
+    layout.VisitRuns(0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300, [](auto...) {});
+    EXPECT_LT(measure.measured, 4096u);
+    EXPECT_EQ(layout.X(middle + 1), ReferenceX(text, middle + 1));
+}
+
+} // namespace
