@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/recordbox/RecordLayout.h"
+#include "app/recordbox/RecordDocument.h"
 #include "app/recordbox/RecordText.h"
 
 namespace {
@@ -86,9 +86,10 @@ double ReferenceX(const RecordText& text, std::size_t position, double tab)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
-    RecordText text;
     FixedMeasure measure;
-    RecordLayout layout(text, measure);
+    RecordDocument document(measure);
+    const RecordText& text = document.Text();
+    RecordLayout& layout = document.Layout();
     constexpr float kTab = 64;
     layout.Reset(kTab);
 
@@ -97,21 +98,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string initial;
     for (unsigned times = input.Byte() % 16 + 1; times > 0; --times)
         initial.append(seed);
-    layout.Changed(text.Assign(initial));
+    document.Assign(initial);
 
     for (int edit = 0; edit < 32 && !input.rest.empty(); ++edit) {
         const unsigned what = input.Byte();
         const std::size_t at = text.Size() ? (input.Byte() << 8 | input.Byte()) % (text.Size() + 1) : 0;
+        RecordText::Change change;
         if (what % 8 == 6 && text.CanUndo())
-            layout.Changed(text.Undo());
+            change = document.Undo();
         else if (what % 8 == 7 && text.CanRedo())
-            layout.Changed(text.Redo());
+            change = document.Redo();
         else {
             const std::size_t to = std::min(text.Size(), at + input.Byte() % 16);
             const auto edit = static_cast<RecordText::Edit>(what / 8 % 5);
             // Backspace and Delete remove, as the keys do; the others may put bytes in.
             const bool removes = edit == RecordText::Edit::Backspace || edit == RecordText::Edit::Delete;
-            layout.Changed(text.Replace(at, to, removes ? std::string_view() : input.Piece(input.Byte() % 8), edit));
+            change = document.Replace(at, to, removes ? std::string_view() : input.Piece(input.Byte() % 8), edit);
         }
         CheckText(text);
         const std::size_t probe = text.Boundary(at);
@@ -120,10 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t line = text.LineOf(probe);
         const std::size_t hit = layout.PositionAt(line, layout.X(probe) + 1);
         Check(hit >= text.LineStart(line) && hit <= text.LineEnd(line));
+        // The lines the change fell in, and the one after: kept parts of long lines
+        // still lie where a fresh layout puts them.
+        for (std::size_t l = change.firstLine; l <= change.firstLine + change.linesInserted + 1 && l < text.LineCount(); ++l)
+            Check(layout.X(text.LineEnd(l)) == ReferenceX(text, text.LineEnd(l), kTab));
     }
     // However the steps were grouped, undoing them all gives back the text as it came.
     while (text.CanUndo())
-        layout.Changed(text.Undo());
+        document.Undo();
     Check(text.Bytes() == initial);
     CheckText(text);
     return 0;

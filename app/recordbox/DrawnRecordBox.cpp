@@ -69,7 +69,7 @@ private:
 DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name)
     : wxWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxBORDER_NONE,
                name),
-      measure_(std::make_unique<Measure>()), layout_(text_, *measure_), blink_(this, kBlinkTimer),
+      measure_(std::make_unique<Measure>()), document_(*measure_), blink_(this, kBlinkTimer),
       dragScroll_(this, kDragScrollTimer)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -150,7 +150,7 @@ std::string DrawnRecordBox::GetSelectedBytes() const
 
 void DrawnRecordBox::SetBytes(const std::string& bytes)
 {
-    layout_.Changed(text_.Assign(bytes));
+    document_.Assign(bytes);
     caret_ = anchor_ = 0;
     column_ = 0;
     topLine_ = 0;
@@ -162,12 +162,11 @@ void DrawnRecordBox::SetBytes(const std::string& bytes)
 
 void DrawnRecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, RecordText::Edit edit)
 {
-    Edited(text_.Replace(from, to, bytes, edit));
+    Edited(document_.Replace(from, to, bytes, edit));
 }
 
 void DrawnRecordBox::Edited(const RecordText::Change& change)
 {
-    layout_.Changed(change);
     caret_ = anchor_ = change.at + change.inserted;
     column_ = layout_.X(caret_);
     if (change.linesChanged)
@@ -190,13 +189,13 @@ void DrawnRecordBox::DeleteSelection()
 void DrawnRecordBox::Undo()
 {
     if (text_.CanUndo())
-        Edited(text_.Undo());
+        Edited(document_.Undo());
 }
 
 void DrawnRecordBox::Redo()
 {
     if (text_.CanRedo())
-        Edited(text_.Redo());
+        Edited(document_.Redo());
 }
 
 void DrawnRecordBox::CopySelection()
@@ -375,70 +374,75 @@ void DrawnRecordBox::OnPaint(wxPaintEvent&)
     gc->SetPen(*wxTRANSPARENT_PEN);
     gc->DrawRectangle(update.x, update.y, update.width, update.height);
 
+    const std::size_t firstRow = static_cast<std::size_t>(std::max(0, update.y / lineHeight_));
+    const std::size_t lastRow = static_cast<std::size_t>(std::max(0, (update.GetBottom() + lineHeight_) / lineHeight_));
+    for (std::size_t row = firstRow; row <= lastRow && topLine_ + row < text_.LineCount(); ++row)
+        PaintLine(*gc, topLine_ + row, static_cast<double>(row) * lineHeight_);
+    if (HasFocus())
+        PaintCaret(*gc);
+}
+
+void DrawnRecordBox::PaintLine(wxGraphicsContext& gc, std::size_t line, double y)
+{
     const bool focused = HasFocus();
     const wxColour selectionBack = focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : wxColour(0xD8, 0xD8, 0xD8);
     const wxColour selectionText = focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT) : colour_;
     const std::size_t selectionStart = GetSelectionStart(), selectionEnd = GetSelectionEnd();
-    const double left = xOffset_, right = xOffset_ + client.x;
+    const double left = xOffset_, right = xOffset_ + GetClientSize().x;
+    const std::size_t start = text_.LineStart(line), end = text_.LineEnd(line);
 
-    const std::size_t firstRow = static_cast<std::size_t>(std::max(0, update.y / lineHeight_));
-    const std::size_t lastRow = static_cast<std::size_t>(std::max(0, (update.GetBottom() + lineHeight_) / lineHeight_));
-    for (std::size_t row = firstRow; row <= lastRow && topLine_ + row < text_.LineCount(); ++row) {
-        const std::size_t line = topLine_ + row;
-        const double y = static_cast<double>(row) * lineHeight_;
-        const std::size_t start = text_.LineStart(line), end = text_.LineEnd(line);
-
-        // The selected part of the line, with a blank's width for a selected line break.
-        double selectedFrom = 0, selectedTo = 0;
-        if (selectionStart < selectionEnd && selectionStart <= end && selectionEnd >= start &&
-            !(selectionEnd == start && line > 0)) {
-            selectedFrom = selectionStart <= start ? 0 : layout_.X(selectionStart);
-            selectedTo = selectionEnd > end ? layout_.X(end) + spaceWidth_ : layout_.X(selectionEnd);
-            gc->SetBrush(wxBrush(selectionBack));
-            gc->DrawRectangle(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
-        }
-
-        // Each run at the x it was measured at, so what is drawn is where the caret and
-        // the mouse find it; the selected part again in the selection's colour.
-        const auto drawRuns = [&](const wxColour& colour) {
-            gc->SetFont(font_, colour);
-            layout_.VisitRuns(line, left, right, [&](std::size_t at, std::size_t length, double x, const std::vector<float>&) {
-                const std::string_view bytes = std::string_view(text_.Bytes()).substr(at, length);
-                if (bytes.find_first_not_of(" \t") == std::string_view::npos)
-                    return;
-                if (const char* name = length == 1 ? ControlName(static_cast<unsigned char>(bytes[0])) : nullptr) {
-                    DrawControl(*gc, name, x - left + kMargin, y, colour);
-                    gc->SetFont(font_, colour);
-                    return;
-                }
-                const std::string shown = ShownText(bytes);
-                gc->DrawText(wxString::FromUTF8(shown.data(), shown.size()), x - left + kMargin, y);
-            });
-        };
-        drawRuns(colour_);
-        if (selectedTo > selectedFrom) {
-            // Saved and restored rather than reset: resetting would also drop the clip to
-            // the box's own area, and the lines after would be drawn over its neighbours
-            // (the scroll bars) until they are next drawn themselves.
-            gc->PushState();
-            gc->Clip(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
-            drawRuns(selectionText);
-            gc->PopState();
-        }
+    // The selected part of the line, with a blank's width for a selected line break.
+    double selectedFrom = 0, selectedTo = 0;
+    if (selectionStart < selectionEnd && selectionStart <= end && selectionEnd >= start &&
+        !(selectionEnd == start && line > 0)) {
+        selectedFrom = selectionStart <= start ? 0 : layout_.X(selectionStart);
+        selectedTo = selectionEnd > end ? layout_.X(end) + spaceWidth_ : layout_.X(selectionEnd);
+        gc.SetBrush(wxBrush(selectionBack));
+        gc.DrawRectangle(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
     }
 
-    if (focused) {
-        const wxPoint at = PointFromPosition(caret_);
-        PlaceInputMethod(*this, wxRect(at.x, at.y, std::max(1, caretWidth_), lineHeight_));
-        if (caretShown_ && caretWidth_ > 0) {
-            // Overwriting, the caret covers the character that typing replaces.
-            double width = caretWidth_;
-            if (overwrite_ && caret_ < text_.LineEnd(text_.LineOf(caret_)))
-                width = std::max(width, layout_.X(text_.NextCharacter(caret_)) - layout_.X(caret_));
-            gc->SetBrush(wxBrush(width > caretWidth_ ? wxColour(colour_.Red(), colour_.Green(), colour_.Blue(), 96) : colour_));
-            gc->DrawRectangle(at.x, at.y, width, lineHeight_);
+    // Each run at the x it was measured at, so what is drawn is where the caret and the
+    // mouse find it; the selected part again in the selection's colour.
+    const auto drawRuns = [&](const wxColour& colour) {
+        gc.SetFont(font_, colour);
+        RecordLayout::Runs runs = layout_.RunsFrom(line, left);
+        for (RecordLayout::Run run; runs.Next(run) && run.x < right;) {
+            const std::string_view bytes = std::string_view(text_.Bytes()).substr(run.at, run.length);
+            if (run.Right() <= left || bytes.find_first_not_of(" \t") == std::string_view::npos)
+                continue;
+            if (const char* name = run.length == 1 ? ControlName(static_cast<unsigned char>(bytes[0])) : nullptr) {
+                DrawControl(gc, name, run.x - left + kMargin, y, colour);
+                gc.SetFont(font_, colour);
+                continue;
+            }
+            const std::string shown = ShownText(bytes);
+            gc.DrawText(wxString::FromUTF8(shown.data(), shown.size()), run.x - left + kMargin, y);
         }
+    };
+    drawRuns(colour_);
+    if (selectedTo > selectedFrom) {
+        // Saved and restored rather than reset: resetting would also drop the clip to the
+        // box's own area, and the lines after would be drawn over its neighbours (the
+        // scroll bars) until they are next drawn themselves.
+        gc.PushState();
+        gc.Clip(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
+        drawRuns(selectionText);
+        gc.PopState();
     }
+}
+
+void DrawnRecordBox::PaintCaret(wxGraphicsContext& gc)
+{
+    const wxPoint at = PointFromPosition(caret_);
+    PlaceInputMethod(*this, wxRect(at.x, at.y, std::max(1, caretWidth_), lineHeight_));
+    if (!caretShown_ || caretWidth_ <= 0)
+        return;
+    // Overwriting, the caret covers the character that typing replaces.
+    double width = caretWidth_;
+    if (overwrite_ && caret_ < text_.LineEnd(text_.LineOf(caret_)))
+        width = std::max(width, layout_.X(text_.NextCharacter(caret_)) - layout_.X(caret_));
+    gc.SetBrush(wxBrush(width > caretWidth_ ? wxColour(colour_.Red(), colour_.Green(), colour_.Blue(), 96) : colour_));
+    gc.DrawRectangle(at.x, at.y, width, lineHeight_);
 }
 
 void DrawnRecordBox::DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour)
@@ -456,107 +460,143 @@ void DrawnRecordBox::DrawControl(wxGraphicsContext& gc, const char* name, double
     gc.DrawText(name, x + (width - textWidth) / 2, y + (lineHeight_ - textHeight) / 2);
 }
 
+// What a key does, by its key code and the modifiers held: a binding holds when the
+// modifiers held, less those it allows either way, are the ones it names. The first that
+// holds is taken. Where Shift is allowed, it extends the selection (or, for Tab, goes
+// backwards). Keys no binding takes and that type a character come as a char event.
+struct DrawnRecordBox::KeyBinding {
+    int key;
+    int modifiers;
+    int either; // modifiers allowed either way
+    void (*action)(DrawnRecordBox& box, bool shift);
+};
+
+std::span<const DrawnRecordBox::KeyBinding> DrawnRecordBox::KeyBindings()
+{
+    using Box = DrawnRecordBox;
+    constexpr int none = wxMOD_NONE, ctrl = wxMOD_CONTROL, shift = wxMOD_SHIFT;
+    static const KeyBinding bindings[] = {
+        // Moving the caret; with a selection and no Shift, Left and Right go to its ends.
+        {WXK_LEFT, none, shift, [](Box& b, bool s) {
+             b.MoveCaret(b.anchor_ != b.caret_ && !s ? b.GetSelectionStart() : b.text_.PreviousCharacter(b.caret_), s);
+         }},
+        {WXK_LEFT, ctrl, shift, [](Box& b, bool s) {
+             b.MoveCaret(b.anchor_ != b.caret_ && !s ? b.GetSelectionStart() : b.text_.PreviousWord(b.caret_), s);
+         }},
+        {WXK_RIGHT, none, shift, [](Box& b, bool s) {
+             b.MoveCaret(b.anchor_ != b.caret_ && !s ? b.GetSelectionEnd() : b.text_.NextCharacter(b.caret_), s);
+         }},
+        {WXK_RIGHT, ctrl, shift, [](Box& b, bool s) {
+             b.MoveCaret(b.anchor_ != b.caret_ && !s ? b.GetSelectionEnd() : b.text_.NextWord(b.caret_), s);
+         }},
+        {WXK_UP, none, shift | ctrl, [](Box& b, bool s) { b.MoveLines(-1, s); }},
+        {WXK_DOWN, none, shift | ctrl, [](Box& b, bool s) { b.MoveLines(1, s); }},
+        {WXK_PAGEUP, none, shift | ctrl, [](Box& b, bool s) {
+             b.ScrollTo(b.topLine_ > static_cast<std::size_t>(b.PageLines()) ? b.topLine_ - b.PageLines() : 0, b.xOffset_);
+             b.MoveLines(-b.PageLines(), s);
+         }},
+        {WXK_PAGEDOWN, none, shift | ctrl, [](Box& b, bool s) {
+             b.ScrollTo(b.topLine_ + b.PageLines(), b.xOffset_);
+             b.MoveLines(b.PageLines(), s);
+         }},
+        {WXK_HOME, none, shift, [](Box& b, bool s) { b.MoveCaret(b.text_.LineStart(b.text_.LineOf(b.caret_)), s); }},
+        {WXK_HOME, ctrl, shift, [](Box& b, bool s) { b.MoveCaret(0, s); }},
+        {WXK_END, none, shift, [](Box& b, bool s) { b.MoveCaret(b.text_.LineEnd(b.text_.LineOf(b.caret_)), s); }},
+        {WXK_END, ctrl, shift, [](Box& b, bool s) { b.MoveCaret(b.text_.Size(), s); }},
+
+        // Deleting: a selection, or one code point back (as GTK does: a mark at a time),
+        // one character forward, or to the next word's edge.
+        {WXK_BACK, none, shift, [](Box& b, bool) {
+             if (b.anchor_ != b.caret_)
+                 return b.DeleteSelection();
+             b.Replace(b.text_.PreviousCodePoint(b.caret_), b.caret_, std::string(), RecordText::Edit::Backspace);
+         }},
+        {WXK_BACK, ctrl, shift, [](Box& b, bool) {
+             if (b.anchor_ != b.caret_)
+                 return b.DeleteSelection();
+             b.Replace(b.text_.PreviousWord(b.caret_), b.caret_, std::string());
+         }},
+        {WXK_DELETE, shift, none, [](Box& b, bool) { b.CutSelection(); }},
+        {WXK_DELETE, none, none, [](Box& b, bool) {
+             if (b.anchor_ != b.caret_)
+                 return b.DeleteSelection();
+             b.Replace(b.caret_, b.text_.NextCharacter(b.caret_), std::string(), RecordText::Edit::Delete);
+         }},
+        {WXK_DELETE, ctrl, shift, [](Box& b, bool) {
+             if (b.anchor_ != b.caret_)
+                 return b.DeleteSelection();
+             b.Replace(b.caret_, b.text_.NextWord(b.caret_), std::string());
+         }},
+
+        // A line break the user types is CR LF; pasted and imported text is not touched.
+        {WXK_RETURN, none, shift | ctrl, [](Box& b, bool) {
+             b.Replace(b.GetSelectionStart(), b.GetSelectionEnd(), "\r\n", RecordText::Edit::Typing);
+         }},
+        // Tab moves on to the next control, as in any text box of a form; Ctrl+Tab types
+        // a tab, as in GTK's text boxes.
+        {WXK_TAB, none, shift | wxMOD_ALT, [](Box& b, bool s) {
+             b.Navigate(s ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+         }},
+        {WXK_TAB, ctrl, none, [](Box& b, bool) {
+             b.Replace(b.GetSelectionStart(), b.GetSelectionEnd(), "\t", RecordText::Edit::Typing);
+         }},
+        // Insert toggles typing over the character after the caret.
+        {WXK_INSERT, none, none, [](Box& b, bool) {
+             b.overwrite_ = !b.overwrite_;
+             b.caretShown_ = true;
+             b.Refresh();
+         }},
+        {WXK_INSERT, ctrl, none, [](Box& b, bool) { b.CopySelection(); }},
+        {WXK_INSERT, shift, none, [](Box& b, bool) { b.PasteClipboard(); }},
+
+        {'A', ctrl, shift, [](Box& b, bool) { b.SelectAll(); }},
+        {'C', ctrl, shift, [](Box& b, bool) { b.CopySelection(); }},
+        {'X', ctrl, shift, [](Box& b, bool) { b.CutSelection(); }},
+        {'V', ctrl, shift, [](Box& b, bool) { b.PasteClipboard(); }},
+        {'Z', ctrl, none, [](Box& b, bool) { b.Undo(); }},
+        {'Z', ctrl | shift, none, [](Box& b, bool) { b.Redo(); }},
+        {'Y', ctrl, shift, [](Box& b, bool) { b.Redo(); }},
+    };
+    return bindings;
+}
+
+namespace {
+
+// The keypad's keys do what their main keys do.
+int MainKey(int key)
+{
+    switch (key) {
+    case WXK_NUMPAD_LEFT: return WXK_LEFT;
+    case WXK_NUMPAD_RIGHT: return WXK_RIGHT;
+    case WXK_NUMPAD_UP: return WXK_UP;
+    case WXK_NUMPAD_DOWN: return WXK_DOWN;
+    case WXK_NUMPAD_PAGEUP: return WXK_PAGEUP;
+    case WXK_NUMPAD_PAGEDOWN: return WXK_PAGEDOWN;
+    case WXK_NUMPAD_HOME: return WXK_HOME;
+    case WXK_NUMPAD_END: return WXK_END;
+    case WXK_NUMPAD_DELETE: return WXK_DELETE;
+    case WXK_NUMPAD_INSERT: return WXK_INSERT;
+    case WXK_NUMPAD_ENTER: return WXK_RETURN;
+    default: return key;
+    }
+}
+
+} // namespace
+
 void DrawnRecordBox::OnKeyDown(wxKeyEvent& event)
 {
-    const int key = event.GetKeyCode();
-    const int modifiers = event.GetModifiers();
-    const bool ctrl = (modifiers & wxMOD_CONTROL) != 0, shift = (modifiers & wxMOD_SHIFT) != 0;
-    const bool plainCtrl = modifiers == wxMOD_CONTROL, plainShift = modifiers == wxMOD_SHIFT;
-    const bool selection = anchor_ != caret_;
-    const std::size_t line = text_.LineOf(caret_);
-    const auto toLine = [&](std::ptrdiff_t lines) {
-        const auto target = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(line) + lines, 0,
-                                                       static_cast<std::ptrdiff_t>(text_.LineCount()) - 1);
-        MoveCaret(layout_.PositionAt(static_cast<std::size_t>(target), column_), shift, true);
-    };
-
-    switch (key) {
-    case WXK_LEFT:
-    case WXK_NUMPAD_LEFT:
-        if (selection && !shift)
-            return MoveCaret(GetSelectionStart(), false);
-        return MoveCaret(ctrl ? text_.PreviousWord(caret_) : text_.PreviousCharacter(caret_), shift);
-    case WXK_RIGHT:
-    case WXK_NUMPAD_RIGHT:
-        if (selection && !shift)
-            return MoveCaret(GetSelectionEnd(), false);
-        return MoveCaret(ctrl ? text_.NextWord(caret_) : text_.NextCharacter(caret_), shift);
-    case WXK_UP:
-    case WXK_NUMPAD_UP:
-        return toLine(-1);
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        return toLine(1);
-    case WXK_PAGEUP:
-    case WXK_NUMPAD_PAGEUP:
-        ScrollTo(topLine_ > static_cast<std::size_t>(PageLines()) ? topLine_ - PageLines() : 0, xOffset_);
-        return toLine(-PageLines());
-    case WXK_PAGEDOWN:
-    case WXK_NUMPAD_PAGEDOWN:
-        ScrollTo(topLine_ + PageLines(), xOffset_);
-        return toLine(PageLines());
-    case WXK_HOME:
-    case WXK_NUMPAD_HOME:
-        return MoveCaret(ctrl ? 0 : text_.LineStart(line), shift);
-    case WXK_END:
-    case WXK_NUMPAD_END:
-        return MoveCaret(ctrl ? text_.Size() : text_.LineEnd(line), shift);
-    case WXK_BACK:
-        if (selection)
-            return DeleteSelection();
-        if (ctrl)
-            return Replace(text_.PreviousWord(caret_), caret_, std::string());
-        return Replace(text_.PreviousCodePoint(caret_), caret_, std::string(), RecordText::Edit::Backspace);
-    case WXK_DELETE:
-    case WXK_NUMPAD_DELETE:
-        if (plainShift)
-            return CutSelection();
-        if (selection)
-            return DeleteSelection();
-        if (ctrl)
-            return Replace(caret_, text_.NextWord(caret_), std::string());
-        return Replace(caret_, text_.NextCharacter(caret_), std::string(), RecordText::Edit::Delete);
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-        // A line break the user types is CR LF; pasted and imported text is not touched.
-        return Replace(GetSelectionStart(), GetSelectionEnd(), "\r\n", RecordText::Edit::Typing);
-    case WXK_TAB:
-        // Tab moves on to the next control, as in any text box of a form.
-        // Ctrl+Tab types a tab, as in GTK's text boxes.
-        if (!ctrl) {
-            Navigate(shift ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
-            return;
-        }
-        if (plainCtrl)
-            return Replace(GetSelectionStart(), GetSelectionEnd(), "\t", RecordText::Edit::Typing);
-        break;
-    case WXK_INSERT:
-    case WXK_NUMPAD_INSERT:
-        if (plainCtrl)
-            return CopySelection();
-        if (plainShift)
-            return PasteClipboard();
-        if (modifiers == wxMOD_NONE) { // typing replaces the character after the caret, or not
-            overwrite_ = !overwrite_;
-            caretShown_ = true;
-            return Refresh();
-        }
-        break;
-    default:
-        break;
-    }
-    if (ctrl && (modifiers & wxMOD_ALT) == 0) {
-        switch (key) {
-        case 'A': return SelectAll();
-        case 'C': return CopySelection();
-        case 'X': return CutSelection();
-        case 'V': return PasteClipboard();
-        case 'Z': return shift ? Redo() : Undo();
-        case 'Y': return Redo();
-        default: break;
-        }
-    }
+    const int key = MainKey(event.GetKeyCode()), modifiers = event.GetModifiers();
+    for (const KeyBinding& binding : KeyBindings())
+        if (binding.key == key && (modifiers & ~binding.either) == binding.modifiers)
+            return binding.action(*this, (modifiers & wxMOD_SHIFT) != 0);
     event.Skip(); // a character: it comes as a char event
+}
+
+void DrawnRecordBox::MoveLines(std::ptrdiff_t lines, bool extend)
+{
+    const auto target = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(text_.LineOf(caret_)) + lines, 0,
+                                                   static_cast<std::ptrdiff_t>(text_.LineCount()) - 1);
+    MoveCaret(layout_.PositionAt(static_cast<std::size_t>(target), column_), extend, true);
 }
 
 void DrawnRecordBox::OnChar(wxKeyEvent& event)
@@ -674,7 +714,7 @@ void DrawnRecordBox::OnContextMenu(wxContextMenuEvent& event)
     menu.AppendSeparator();
     menu.Append(wxID_CUT)->Enable(selection);
     menu.Append(wxID_COPY)->Enable(selection);
-    menu.Append(wxID_PASTE);
+    menu.Append(wxID_PASTE)->Enable(Clipboard::OffersText());
     menu.Append(wxID_DELETE)->Enable(selection);
     menu.AppendSeparator();
     menu.Append(wxID_SELECTALL);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -9,8 +10,7 @@
 #include <wx/window.h>
 
 #include "app/recordbox/RecordBox.h"
-#include "app/recordbox/RecordLayout.h"
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/RecordDocument.h"
 
 class wxGraphicsContext;
 
@@ -65,6 +65,7 @@ private:
                  RecordText::Edit edit = RecordText::Edit::Other);
     void Edited(const RecordText::Change& change); // puts the caret after the new bytes
     void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
+    void MoveLines(std::ptrdiff_t lines, bool extend); // keeping to the column
     void SelectionChanged();
     // A press that selects a whole unit (a double click a word, a triple click a line);
     // dragging from it then selects whole units.
@@ -81,6 +82,10 @@ private:
 
     void DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour);
     void OnPaint(wxPaintEvent& event);
+    void PaintLine(wxGraphicsContext& gc, std::size_t line, double y);
+    void PaintCaret(wxGraphicsContext& gc);
+    struct KeyBinding;
+    static std::span<const KeyBinding> KeyBindings();
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
@@ -89,9 +94,10 @@ private:
     void OnMiddleUp(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
 
-    RecordText text_;
     std::unique_ptr<Measure> measure_;
-    RecordLayout layout_;
+    RecordDocument document_;
+    const RecordText& text_ = document_.Text(); // read here; changed through document_
+    RecordLayout& layout_ = document_.Layout();
     wxFont font_, controlFont_;
     wxColour colour_{*wxBLACK};
     int lineHeight_ = 16;

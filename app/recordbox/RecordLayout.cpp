@@ -77,41 +77,51 @@ std::size_t RecordLayout::RunEnd(std::size_t from, std::size_t to) const
     return std::min(p, to);
 }
 
-const std::vector<float>& RecordLayout::RunEdges(std::size_t at, std::size_t length, double x)
+void RecordLayout::RunEdges(std::size_t at, std::size_t length, double x, std::vector<float>& edges)
 {
     const std::string_view bytes = std::string_view(text_.Bytes()).substr(at, length);
     if (bytes == "\t") { // to the next tab stop
         const double stop = (std::floor(x / tab_ + 1e-6) + 1) * tab_;
-        tabEdges_.assign(1, static_cast<float>(stop - x));
-        return tabEdges_;
+        edges.assign(1, static_cast<float>(stop - x));
+        return;
     }
     if (bytes.size() == 1 && ControlName(static_cast<unsigned char>(bytes[0]))) {
-        tabEdges_.assign(1, ControlWidth());
-        return tabEdges_;
+        edges.assign(1, ControlWidth());
+        return;
     }
-    if (const auto found = runs_.find(bytes); found != runs_.end())
-        return found->second;
+    if (const auto found = runs_.find(bytes); found != runs_.end()) {
+        edges = found->second;
+        return;
+    }
     if (runs_.size() >= kRememberedRuns)
         runs_.clear();
-    std::vector<float> edges;
     measure_.RightEdges(ShownText(bytes), edges);
     // One edge for each of the run's characters, whatever the measure made of them.
-    const std::size_t characters = CountCharacters(bytes);
-    edges.resize(characters, static_cast<float>(Width(edges)));
-    return runs_.emplace(std::string(bytes), std::move(edges)).first->second;
+    edges.resize(CountCharacters(bytes), static_cast<float>(Width(edges)));
+    runs_.emplace(std::string(bytes), edges);
 }
 
-double RecordLayout::Walk(std::size_t from, std::size_t to, double x, const RunWalker& visit)
+RecordLayout::Runs::Runs(RecordLayout& layout, std::size_t from, std::size_t to, double x,
+                         const std::vector<Block>* blocks, std::size_t block)
+    : layout_(layout), from_(from), to_(to), x_(x), blocks_(blocks), block_(block),
+      blockEnd_(blocks && block < blocks->size() ? from + (*blocks)[block].length : to)
 {
-    for (std::size_t p = from; p < to;) {
-        const std::size_t end = RunEnd(p, to);
-        const std::vector<float>& edges = RunEdges(p, end - p, x);
-        if (!visit(p, end - p, x, edges))
-            return x;
-        x += Width(edges);
-        p = end;
-    }
-    return x;
+}
+
+bool RecordLayout::Runs::Next(Run& run)
+{
+    if (from_ >= to_)
+        return false;
+    if (blocks_ && from_ >= blockEnd_ && block_ + 1 < blocks_->size())
+        blockEnd_ += (*blocks_)[++block_].length;
+    const std::size_t end = layout_.RunEnd(from_, std::min(blockEnd_, to_));
+    run.at = from_;
+    run.length = end - from_;
+    run.x = x_;
+    layout_.RunEdges(run.at, run.length, x_, run.edges);
+    x_ = run.Right();
+    from_ = end;
+    return true;
 }
 
 std::vector<RecordLayout::Block> RecordLayout::Blocks(std::size_t from, std::size_t to) const
@@ -140,15 +150,23 @@ void RecordLayout::Measure(Block& block, std::size_t at, double x)
 {
     const std::string_view bytes = std::string_view(text_.Bytes()).substr(at, block.length);
     block.tabs = bytes.find('\t') != std::string_view::npos;
-    block.width = Walk(at, at + block.length, x, [](auto...) { return true; }) - x;
+    double right = x;
+    Runs runs(*this, at, at + block.length, x);
+    for (Run run; runs.Next(run);)
+        right = run.Right();
+    block.width = right - x;
     block.measured = true;
 }
 
 void RecordLayout::Changed(const RecordText::Change& change)
 {
     lastX_.reset();
+    if (change.whole) {
+        lines_.clear();
+        return;
+    }
     if (change.linesChanged) {
-        lines_.clear(); // line numbers moved: long lines are measured again as needed
+        LinesChanged(change);
         return;
     }
     const auto found = lines_.find(change.line);
@@ -194,45 +212,107 @@ void RecordLayout::Changed(const RecordText::Change& change)
             block.measured = false;
 }
 
-RecordLayout::Cursor RecordLayout::Skip(std::size_t line, const std::function<bool(const Block&, double)>& pass)
+void RecordLayout::LinesChanged(const RecordText::Change& change)
 {
-    Cursor cursor{text_.LineStart(line), 0, kShortLine};
-    if (text_.LineEnd(line) - cursor.from < kLongLine)
-        return cursor;
-    std::vector<Block>& blocks = LongLine(line).blocks;
-    for (cursor.block = 0; cursor.block + 1 < blocks.size(); ++cursor.block) {
-        Block& block = blocks[cursor.block];
-        if (!block.measured)
-            Measure(block, cursor.from, cursor.x);
-        if (!pass(block, cursor.x))
-            break;
-        cursor.from += block.length;
-        cursor.x += block.width;
+    // Old lines [first, oldLast] became [first, newLast]; the first starts where it did.
+    const std::size_t first = change.firstLine, oldLast = first + change.linesRemoved,
+                      newLast = first + change.linesInserted;
+    std::vector<Block> head, tail;
+    std::size_t oldTailEnd = 0; // where the old last line ended, in the old text
+    if (auto found = lines_.find(first); found != lines_.end())
+        head = found->second.blocks;
+    if (auto found = lines_.find(oldLast); found != lines_.end()) {
+        tail = std::move(found->second.blocks);
+        std::size_t length = 0;
+        for (const Block& block : tail)
+            length += block.length;
+        // The old last line ended where the new last line ends, before the difference.
+        oldTailEnd = text_.LineEnd(newLast) + change.removed - change.inserted;
+        if (length > oldTailEnd) // never: the line was kept as blocks of its own bytes
+            tail.clear();
     }
-    return cursor;
+
+    // The lines after the change, under their new numbers.
+    std::vector<std::pair<std::size_t, Line>> moved;
+    for (auto it = lines_.begin(); it != lines_.end();)
+        if (it->first < first)
+            ++it;
+        else {
+            if (it->first > oldLast)
+                moved.emplace_back(it->first - change.linesRemoved + change.linesInserted, std::move(it->second));
+            it = lines_.erase(it);
+        }
+    for (auto& [line, blocks] : moved)
+        lines_.emplace(line, std::move(blocks));
+
+    // What the edit did not touch, with a character's length on either side (bytes there
+    // may join into one character with the new ones, a mark with the cluster before it).
+    const std::size_t low = std::min(change.at >= 3 ? change.at - 3 : 0, text_.Boundary(change.at));
+    const std::size_t start = text_.LineStart(first);
+    std::vector<Block> prefix;
+    std::size_t prefixEnd = start;
+    for (const Block& block : head) {
+        if (prefixEnd + block.length > low)
+            break;
+        prefix.push_back(block);
+        prefixEnd += block.length;
+    }
+    const std::size_t high = change.at + change.removed + 3; // in the old text
+    std::vector<Block> suffix;
+    std::size_t suffixLength = 0;
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+        if (oldTailEnd - suffixLength - it->length < high)
+            break;
+        suffix.insert(suffix.begin(), *it);
+        suffixLength += it->length;
+        if (suffix.front().tabs)
+            suffix.front().measured = false; // it may start elsewhere now
+    }
+
+    // The first and last lines of the change keep those blocks; the rest of them is cut
+    // into blocks anew (and measured when asked for). Lines between are measured as
+    // they are asked for, as any other.
+    const auto keep = [&](std::size_t line, std::vector<Block> before, std::size_t from, std::size_t to,
+                          const std::vector<Block>& after) {
+        if (text_.LineEnd(line) - text_.LineStart(line) < kLongLine)
+            return;
+        std::vector<Block> middle = Blocks(from, to);
+        before.insert(before.end(), middle.begin(), middle.end());
+        before.insert(before.end(), after.begin(), after.end());
+        lines_[line].blocks = std::move(before);
+    };
+    const std::size_t newEnd = text_.LineEnd(newLast);
+    if (first == newLast)
+        keep(first, std::move(prefix), prefixEnd, newEnd - suffixLength, suffix);
+    else {
+        keep(first, std::move(prefix), prefixEnd, text_.LineEnd(first), {});
+        keep(newLast, {}, text_.LineStart(newLast), newEnd - suffixLength, suffix);
+    }
 }
 
-void RecordLayout::WalkOn(std::size_t line, Cursor cursor, const RunWalker& visit)
+template <typename Pass> RecordLayout::Runs RecordLayout::RunsAfter(std::size_t line, Pass pass)
 {
+    std::size_t from = text_.LineStart(line);
     const std::size_t end = text_.LineEnd(line);
-    if (cursor.block == kShortLine) {
-        Walk(cursor.from, end, cursor.x, visit);
-        return;
+    if (end - from < kLongLine)
+        return Runs(*this, from, end, 0);
+    std::vector<Block>& blocks = LongLine(line).blocks;
+    double x = 0;
+    std::size_t block = 0;
+    for (; block + 1 < blocks.size(); ++block) {
+        if (!blocks[block].measured)
+            Measure(blocks[block], from, x);
+        if (!pass(blocks[block], x))
+            break;
+        from += blocks[block].length;
+        x += blocks[block].width;
     }
-    // Block by block: runs never cross a block's edge, so the runs are the same
-    // whichever block a walk starts from.
-    const std::vector<Block>& blocks = lines_.at(line).blocks;
-    for (std::size_t i = cursor.block; i < blocks.size(); ++i) {
-        const std::size_t to = cursor.from + blocks[i].length;
-        bool stopped = false;
-        cursor.x = Walk(cursor.from, to, cursor.x, [&](std::size_t at, std::size_t length, double x, const std::vector<float>& edges) {
-            stopped = !visit(at, length, x, edges);
-            return !stopped;
-        });
-        if (stopped)
-            return;
-        cursor.from = to;
-    }
+    return Runs(*this, from, end, x, &blocks, block);
+}
+
+RecordLayout::Runs RecordLayout::RunsFrom(std::size_t line, double left)
+{
+    return RunsAfter(line, [left](const Block& block, double x) { return x + block.width <= left; });
 }
 
 double RecordLayout::X(std::size_t position)
@@ -241,40 +321,40 @@ double RecordLayout::X(std::size_t position)
     if (lastX_ && lastX_->first == position)
         return lastX_->second;
     const std::size_t line = text_.LineOf(position);
-    Cursor cursor = Skip(line, [&, from = text_.LineStart(line)](const Block& block, double) mutable {
+    Runs runs = RunsAfter(line, [&, from = text_.LineStart(line)](const Block& block, double) mutable {
         from += block.length;
         return position >= from;
     });
-    double result = cursor.x;
-    WalkOn(line, cursor, [&](std::size_t at, std::size_t length, double left, const std::vector<float>& edges) {
-        if (at >= position)
-            return false;
-        const std::string_view before = std::string_view(text_.Bytes()).substr(at, std::min(length, position - at));
+    double result = runs.x_;
+    for (Run run; runs.Next(run) && run.at < position;) {
+        const std::string_view before =
+            std::string_view(text_.Bytes()).substr(run.at, std::min(run.length, position - run.at));
         const std::size_t inside = CountCharacters(before);
-        result = left + (inside ? edges[inside - 1] : 0.0f);
-        return at + length < position;
-    });
+        result = run.x + (inside ? run.edges[inside - 1] : 0.0f);
+        if (run.at + run.length >= position)
+            break;
+    }
     lastX_.emplace(position, result);
     return result;
 }
 
 std::size_t RecordLayout::PositionAt(std::size_t line, double x)
 {
-    const Cursor cursor = Skip(line, [x](const Block& block, double left) { return x >= left + block.width; });
+    Runs runs = RunsAfter(line, [x](const Block& block, double left) { return x >= left + block.width; });
     std::size_t result = text_.LineEnd(line);
     const std::string& bytes = text_.Bytes();
-    WalkOn(line, cursor, [&](std::size_t at, std::size_t length, double runX, const std::vector<float>& edges) {
-        if (x >= runX + Width(edges))
-            return true;
-        std::size_t p = at;
-        for (std::size_t k = 0; k < edges.size(); ++k, p += CharacterLength(bytes, p)) {
-            const double charLeft = runX + (k ? edges[k - 1] : 0.0f), charRight = runX + edges[k];
+    for (Run run; runs.Next(run);) {
+        if (x >= run.Right())
+            continue;
+        std::size_t p = run.at;
+        for (std::size_t k = 0; k < run.edges.size(); ++k, p += CharacterLength(bytes, p)) {
+            const double charLeft = run.x + (k ? run.edges[k - 1] : 0.0f), charRight = run.x + run.edges[k];
             if (x < (charLeft + charRight) / 2)
                 break;
         }
-        result = std::min(p, at + length);
-        return false;
-    });
+        result = std::min(p, run.at + run.length);
+        break;
+    }
     // Inside a character's cluster (a letter and its marks): whichever of its ends is nearer.
     if (const std::size_t start = text_.Boundary(result); start != result) {
         const std::size_t end = text_.NextCharacter(start);
@@ -286,8 +366,13 @@ std::size_t RecordLayout::PositionAt(std::size_t line, double x)
 double RecordLayout::EstimatedWidth(std::size_t line)
 {
     const std::size_t from = text_.LineStart(line), end = text_.LineEnd(line);
-    if (end - from < kLongLine)
-        return Walk(from, end, 0, [](auto...) { return true; });
+    if (end - from < kLongLine) {
+        double right = 0;
+        Runs runs(*this, from, end, 0);
+        for (Run run; runs.Next(run);)
+            right = run.Right();
+        return right;
+    }
     double measured = 0;
     std::size_t measuredBytes = 0, unmeasuredBytes = 0;
     for (const Block& block : LongLine(line).blocks)
@@ -297,16 +382,4 @@ double RecordLayout::EstimatedWidth(std::size_t line)
             unmeasuredBytes += block.length;
     const double perByte = measuredBytes ? measured / static_cast<double>(measuredBytes) : tab_ / 8;
     return measured + perByte * static_cast<double>(unmeasuredBytes);
-}
-
-void RecordLayout::VisitRuns(std::size_t line, double left, double right, const RunVisitor& visit)
-{
-    const Cursor cursor = Skip(line, [left](const Block& block, double x) { return x + block.width <= left; });
-    WalkOn(line, cursor, [&](std::size_t at, std::size_t length, double x, const std::vector<float>& edges) {
-        if (x >= right)
-            return false;
-        if (x + Width(edges) > left)
-            visit(at, length, x, edges);
-        return true;
-    });
 }

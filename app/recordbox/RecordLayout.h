@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +32,13 @@ std::string ShownText(std::string_view bytes);
 // with their widths; an edit measures again only the block it falls in, and only the
 // blocks up to what is asked for are ever measured.
 class RecordLayout {
+    struct Block {
+        std::size_t length;
+        double width = 0;
+        bool measured = false;
+        bool tabs = false; // its width then depends on where it starts
+    };
+
 public:
     RecordLayout(const RecordText& text, TextMeasure& measure) : text_(text), measure_(measure) {}
 
@@ -41,6 +47,7 @@ public:
     // where the box draws its name in a frame.
     void Reset(float tab);
     float ControlWidth() const { return tab_ / 2; }
+    // After every change of the text (RecordDocument sees to it).
     void Changed(const RecordText::Change& change);
 
     // x of `position` (a character boundary) on its line.
@@ -50,46 +57,57 @@ public:
     // The line's width as far as it is measured, the rest estimated from what is.
     double EstimatedWidth(std::size_t line);
 
-    // The runs of `line` that reach into [left, right): their first byte, length, left
-    // edge, and each character's right edge from that left edge.
-    using RunVisitor = std::function<void(std::size_t at, std::size_t length, double x, const std::vector<float>& edges)>;
-    void VisitRuns(std::size_t line, double left, double right, const RunVisitor& visit);
+    // A piece of a line measured as one: its first byte, its length, its left edge, and
+    // each of its characters' right edges from that left edge.
+    struct Run {
+        std::size_t at = 0, length = 0;
+        double x = 0;
+        std::vector<float> edges;
+        double Right() const { return x + (edges.empty() ? 0.0 : edges.back()); }
+    };
+
+    // The runs of a line, from left to right, measured as they are reached:
+    //     for (RecordLayout::Run run; runs.Next(run);) ...
+    // Runs never cross the edge of a block, so a walk gives the same runs from whichever
+    // block it starts.
+    class Runs {
+    public:
+        bool Next(Run& run);
+
+    private:
+        friend class RecordLayout;
+        Runs(RecordLayout& layout, std::size_t from, std::size_t to, double x,
+             const std::vector<Block>* blocks = nullptr, std::size_t block = 0);
+        RecordLayout& layout_;
+        std::size_t from_, to_;
+        double x_;
+        const std::vector<Block>* blocks_; // a long line's blocks, or none
+        std::size_t block_, blockEnd_;
+    };
+    // The runs of `line`; on a long line, from the block that reaches past `left` (the
+    // blocks before it are passed over whole).
+    Runs RunsFrom(std::size_t line, double left = 0);
 
     static constexpr std::size_t kLongLine = 2048; // longer lines are kept as blocks
 
 private:
-    struct Block {
-        std::size_t length;
-        double width = 0;
-        bool measured = false;
-        bool tabs = false; // its width then depends on where it starts
-    };
     struct Line {
         std::vector<Block> blocks;
     };
 
-    using RunWalker = std::function<bool(std::size_t at, std::size_t length, double x, const std::vector<float>& edges)>;
-    // Where a walk along a line starts: a byte, its x, and its block (kShortLine when the
-    // line is not kept as blocks).
-    struct Cursor {
-        std::size_t from;
-        double x;
-        std::size_t block;
-    };
-    static constexpr std::size_t kShortLine = static_cast<std::size_t>(-1);
-
-    // Calls `visit` for each run of [from, to) from x onward until it returns false.
-    // Returns the x where the walk stopped.
-    double Walk(std::size_t from, std::size_t to, double x, const RunWalker& visit);
-    // Passes over the line's blocks, measuring them, while `pass` says so.
-    Cursor Skip(std::size_t line, const std::function<bool(const Block&, double left)>& pass);
-    // Walks the line's runs from `cursor` to its end, until `visit` returns false.
-    void WalkOn(std::size_t line, Cursor cursor, const RunWalker& visit);
+    // The runs of `line` from its first block that `pass` (given a block, measured, and
+    // its left edge) does not pass over.
+    template <typename Pass> Runs RunsAfter(std::size_t line, Pass pass);
     std::size_t RunEnd(std::size_t from, std::size_t to) const;
-    const std::vector<float>& RunEdges(std::size_t at, std::size_t length, double x);
+    // A run's edges, remembered by its bytes, copied into `edges`: what a caller holds
+    // never points into the memory, which may be cleared.
+    void RunEdges(std::size_t at, std::size_t length, double x, std::vector<float>& edges);
     std::vector<Block> Blocks(std::size_t from, std::size_t to) const; // [from, to) cut into blocks
     Line& LongLine(std::size_t line);
     void Measure(Block& block, std::size_t at, double x);
+    // An edit that moved line breaks: the long lines it falls in keep the blocks it did
+    // not touch, and those after it move to their new numbers.
+    void LinesChanged(const RecordText::Change& change);
 
     const RecordText& text_;
     TextMeasure& measure_;
@@ -100,6 +118,5 @@ private:
     };
     std::unordered_map<std::string, std::vector<float>, RunHash, std::equal_to<>> runs_;
     std::unordered_map<std::size_t, Line> lines_; // long lines, by line number
-    std::vector<float> tabEdges_;
     std::optional<std::pair<std::size_t, double>> lastX_; // the last position asked for, and its x
 };

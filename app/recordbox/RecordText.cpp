@@ -95,7 +95,8 @@ bool RecordText::StartsLine(std::size_t position) const
 
 RecordText::Change RecordText::Assign(std::string bytes)
 {
-    const Change everything{0, bytes_.size(), bytes.size(), 0, true};
+    Change everything{0, bytes_.size(), bytes.size(), 0, true};
+    everything.whole = true;
     bytes_ = std::move(bytes);
     starts_ = ScanLineStarts(bytes_);
     undo_.clear();
@@ -238,6 +239,9 @@ RecordText::Change RecordText::Apply(std::size_t from, std::size_t to, std::stri
         if (StartsLine(p))
             fresh.push_back(p);
     change.linesChanged = hi != lo || !fresh.empty();
+    change.firstLine = static_cast<std::size_t>(lo - starts_.begin()) - 1; // holds `first - 1`
+    change.linesRemoved = static_cast<std::size_t>(hi - lo);
+    change.linesInserted = fresh.size();
     const auto at = starts_.erase(lo, hi);
     starts_.insert(at, fresh.begin(), fresh.end());
     return change;
@@ -248,7 +252,10 @@ RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::st
     to = std::min(to, bytes_.size());
     from = std::min(from, to);
     if (from == to && with.empty())
-        return Change{from, 0, 0, LineOf(from), false};
+    {
+        const std::size_t line = LineOf(from);
+        return Change{from, 0, 0, line, false, line};
+    }
     Step* last = undo_.empty() || undo_.back().edit != edit ? nullptr : &undo_.back();
     const bool removes = with.empty() && from < to;
     if (last && edit == Edit::Typing && from == to && last->at + last->inserted.size() == from)

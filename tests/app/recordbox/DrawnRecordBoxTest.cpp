@@ -319,7 +319,8 @@ TEST_F(RecordBoxWindow, ScrollBarsWithNothingToScrollLookDisabled)
 }
 
 // The Menu key and Shift+F10 open the box's menu just below the caret, wherever the
-// pointer is; the menu's Undo is disabled with nothing to undo.
+// pointer is; the menu's Undo is disabled with nothing to undo, and its Paste when the
+// clipboard holds no text (only a picture).
 TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
 {
     box->SetBytes(Record(40));
@@ -328,11 +329,19 @@ TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
     Pointer(box->m_wxwindow, 500, 240);
     const wxPoint caret = box->ClientToScreen(box->PointFromPosition(box->GetCurrentPos()));
 
-    for (const char* key : {"Menu", "shift+F10"}) {
-        SCOPED_TRACE(key);
-        // While the menu is open, where it is and what it offers, then it is closed.
+    struct Case {
+        const char* key;
+        const char* clipboard; // what the clipboard holds: its format
+        bool pasteEnabled;
+    };
+    for (const Case& c : {Case{"Menu", "image/png", false}, Case{"shift+F10", "UTF8_STRING", true}}) {
+        SCOPED_TRACE(c.key);
+        SetClipboard(std::string(c.clipboard) == "image/png" ? std::string("\x89PNG\r\n\x1a\n", 8) : "B[pd]",
+                     "clipboard", c.clipboard);
+        // While the menu is open, where it is and which of its items are enabled (Undo,
+        // Redo, a separator, Cut, Copy, Paste, ...), then it is closed.
         std::optional<wxPoint> menuAt;
-        std::optional<bool> undoEnabled;
+        std::vector<bool> enabled;
         wxTimer look;
         look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             GList* windows = gtk_window_list_toplevels();
@@ -345,20 +354,23 @@ TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
                 gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
                 menuAt = wxPoint(x, y);
                 GList* items = gtk_container_get_children(GTK_CONTAINER(child));
-                undoEnabled = items && gtk_widget_get_sensitive(GTK_WIDGET(items->data));
+                for (GList* menuItem = items; menuItem; menuItem = menuItem->next)
+                    enabled.push_back(gtk_widget_get_sensitive(GTK_WIDGET(menuItem->data)));
                 g_list_free(items);
                 gtk_menu_shell_cancel(GTK_MENU_SHELL(child));
             }
             g_list_free(windows);
         });
         look.Start(300);
-        ASSERT_EQ(ShellWhilePumping(std::string("xdotool key ") + key), 0);
+        ASSERT_EQ(ShellWhilePumping(std::string("xdotool key ") + c.key), 0);
         PumpUntil([&] { return menuAt.has_value(); }, std::chrono::seconds(5));
         look.Stop();
         ASSERT_TRUE(menuAt.has_value()) << "no menu opened";
         EXPECT_NEAR(menuAt->x, caret.x, 12);
         EXPECT_NEAR(menuAt->y, caret.y + 16, 12);
-        EXPECT_EQ(undoEnabled, std::optional<bool>(false));
+        ASSERT_GE(enabled.size(), 6u);
+        EXPECT_FALSE(enabled[0]) << "Undo";
+        EXPECT_EQ(enabled[5], c.pasteEnabled) << "Paste";
         Pump();
     }
 }

@@ -37,6 +37,17 @@ double ReferenceX(const RecordText& text, std::size_t position)
     return x;
 }
 
+// The runs of `line` that reach into [left, right), as the box draws them.
+std::vector<RecordLayout::Run> RunsShown(RecordLayout& layout, std::size_t line, double left, double right)
+{
+    std::vector<RecordLayout::Run> shown;
+    RecordLayout::Runs runs = layout.RunsFrom(line, left);
+    for (RecordLayout::Run run; runs.Next(run) && run.x < right;)
+        if (run.Right() > left)
+            shown.push_back(run);
+    return shown;
+}
+
 // One line of `size` bytes with no run repeated, so that nothing is measured from memory.
 std::string OneLineRecord(std::size_t size)
 {
@@ -71,11 +82,12 @@ TEST(RecordLayout, RunsKeepCombiningMarksWithTheirLetters)
         for (std::size_t cut = 0; cut < 8; ++cut) {
             // Marks put in where runs and blocks were cut before them.
             layout.Changed(text.Assign(bytes));
-            layout.VisitRuns(0, 0, 1e9, [](auto...) {});
+            RunsShown(layout, 0, 0, 1e9);
             const std::size_t at = text.Size() - line.size() + 24 + cut;
             layout.Changed(text.Replace(at, at, "\xcc\x81"));
             std::vector<std::size_t> starts;
-            layout.VisitRuns(0, 0, 1e9, [&](std::size_t run, auto...) { starts.push_back(run); });
+            for (const RecordLayout::Run& run : RunsShown(layout, 0, 0, 1e9))
+                starts.push_back(run.at);
             for (std::size_t run : starts)
                 ASSERT_EQ(text.Boundary(run), run) << "a run starts inside a cluster at " << run;
             const std::size_t mark = text.Size() - 7; // the last letter's first mark
@@ -94,10 +106,11 @@ TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
     layout.Reset(kTab);
     layout.Changed(text.Assign(std::string("a\x01\x1b" "b\x7f\0c", 7)));
     std::vector<std::pair<std::size_t, double>> runs;
-    layout.VisitRuns(0, 0, 1e9, [&](std::size_t at, std::size_t length, double x, const std::vector<float>& edges) {
-        runs.emplace_back(length, edges.back());
-        EXPECT_EQ(layout.X(at), x);
-    });
+    RecordLayout::Runs walk = layout.RunsFrom(0);
+    for (RecordLayout::Run run; walk.Next(run);) {
+        runs.emplace_back(run.length, run.edges.back());
+        EXPECT_EQ(layout.X(run.at), run.x); // asked in the middle of the walk
+    }
     const float control = kTab / 2;
     const std::vector<std::pair<std::size_t, double>> expected = {{1, 8}, {1, control}, {1, control}, {1, 8},
                                                                   {1, control}, {1, control}, {1, 8}};
@@ -181,7 +194,7 @@ TEST(RecordLayout, LongLinesAreMeasuredOnlyWhereShownOrChanged)
     layout.Reset(kTab);
     layout.Changed(text.Assign(OneLineRecord(10 << 20)));
 
-    layout.VisitRuns(0, 0, 600, [](auto...) {});
+    RunsShown(layout, 0, 0, 600);
     layout.X(0);
     EXPECT_LT(measure.measured, 4096u);
 
@@ -190,9 +203,28 @@ TEST(RecordLayout, LongLinesAreMeasuredOnlyWhereShownOrChanged)
     measure.measured = 0;
     layout.Changed(text.Replace(middle, middle, "x", RecordText::Edit::Typing));
     layout.X(middle + 1);
-    layout.VisitRuns(0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300, [](auto...) {});
+    RunsShown(layout, 0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300);
     EXPECT_LT(measure.measured, 4096u);
     EXPECT_EQ(layout.X(middle + 1), ReferenceX(text, middle + 1));
+
+    // Return there splits the line: both halves keep what was measured, and showing the
+    // end of the first and the start of the second measures about a block again.
+    measure.measured = 0;
+    layout.Changed(text.Replace(middle + 1, middle + 1, "\r\n", RecordText::Edit::Typing));
+    RunsShown(layout, 0, layout.X(middle + 1) - 600, layout.X(middle + 1));
+    RunsShown(layout, 1, 0, 600);
+    layout.X(text.LineStart(1) + 10);
+    EXPECT_LT(measure.measured, 4096u);
+    EXPECT_EQ(layout.X(middle + 1), ReferenceX(text, middle + 1));
+    EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
+
+    // And Backspace joins them again the same way.
+    measure.measured = 0;
+    layout.Changed(text.Replace(middle + 1, middle + 3, "", RecordText::Edit::Backspace));
+    layout.X(middle + 1);
+    RunsShown(layout, 0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300);
+    EXPECT_LT(measure.measured, 4096u);
+    EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
 }
 
 } // namespace
