@@ -19,6 +19,10 @@ inline constexpr std::chrono::milliseconds kOwnerTimeout{2000};
 // at all), when it cannot be opened, or when its owner does not answer in time.
 std::optional<std::string> ReadText(std::chrono::milliseconds timeout = kOwnerTimeout);
 
+// Whether the clipboard holds text that ReadText would give (not only a picture, say),
+// as far as its owner says within `timeout`; for enabling Paste.
+bool OffersText(std::chrono::milliseconds timeout = kOwnerTimeout / 4);
+
 // X and Wayland only: the primary selection (what a middle click pastes).
 std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeout = kOwnerTimeout);
 

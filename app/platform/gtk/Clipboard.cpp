@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -283,6 +284,20 @@ std::optional<std::string> ReadText(std::chrono::milliseconds timeout)
 std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeout)
 {
     return Read(GDK_SELECTION_PRIMARY, timeout);
+}
+
+bool OffersText(std::chrono::milliseconds timeout)
+{
+    // As GTK's own text boxes decide it: by the formats the owner lists. An owner that
+    // lists none (or none at all) offers nothing to paste.
+    const OneReadAtATime guard;
+    if (!guard)
+        return false;
+    bool answered = false;
+    const std::optional<std::vector<std::string>> offered =
+        OfferedTargets(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), Clock::now() + timeout, answered);
+    return offered && std::any_of(std::begin(kTextTargets), std::end(kTextTargets),
+                                  [&](const char* target) { return Offers(*offered, target); });
 }
 
 void WriteText(const std::string& bytes)

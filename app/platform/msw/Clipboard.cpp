@@ -120,6 +120,13 @@ std::optional<std::string> ReadText(std::chrono::milliseconds timeout)
     return text;
 }
 
+// Windows makes CF_TEXT of any CF_UNICODETEXT and CF_OEMTEXT by itself, and says so
+// without asking the owner.
+bool OffersText(std::chrono::milliseconds)
+{
+    return IsClipboardFormatAvailable(CF_TEXT) != 0;
+}
+
 // Written as wx's clipboard keeps bytes as they are: plain text (CF_TEXT) as a custom
 // format, owned by wx's own window (an owner window is what Windows needs to set the
 // clipboard).
