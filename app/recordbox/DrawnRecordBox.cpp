@@ -14,6 +14,7 @@
 #include "app/platform/Clipboard.h"
 #include "app/recordbox/RecordCharacters.h"
 #include "app/platform/gtk/DrawnBoxSupport.h"
+#include "app/platform/gtk/InputMethod.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         caretShown_ = !caretShown_;
-        const wxPoint at = PointFromPosition(caret_);
+        const wxPoint at = CaretPoint();
         RefreshRect(wxRect(at.x - 1, at.y, caretWidth_ + 2, lineHeight_));
     }, kBlinkTimer);
     // While a drag is held outside the text, the view keeps moving towards the pointer
@@ -120,6 +121,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
             return EndDrag();
         DragTo(ScreenToClient(wxGetMousePosition()));
     }, kDragScrollTimer);
+    inputMethod_ = std::make_unique<InputMethod>(*this, [this] { CompositionChanged(); });
 }
 
 DrawnRecordBox::~DrawnRecordBox() = default;
@@ -427,8 +429,9 @@ void DrawnRecordBox::OnPaint(wxPaintEvent&)
         }
     }
 
+    DrawComposition(*gc);
     if (focused) {
-        const wxPoint at = PointFromPosition(caret_);
+        const wxPoint at = CaretPoint();
         PlaceInputMethod(*this, wxRect(at.x, at.y, std::max(1, caretWidth_), lineHeight_));
         if (caretShown_ && caretWidth_ > 0) {
             // Overwriting, the caret covers the character that typing replaces.

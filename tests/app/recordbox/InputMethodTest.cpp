@@ -1,0 +1,176 @@
+// The record box with a real input method: GTK's own ("simple") context, which every
+// GTK program has, driven through the X server (xdotool) on the test's own display. Its
+// hex entry (Ctrl+Shift+U, hex digits, Space) composes "u3042" before it commits あ, and
+// its dead keys and Compose sequences compose too.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+
+#include "app/recordbox/DrawnRecordBox.h"
+#include "tests/app/WindowTestSupport.h"
+
+namespace {
+
+class InputMethodWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "input method", wxPoint(40, 40), wxSize(600, 320));
+        box = new DrawnRecordBox(frame, wxPoint(15, 12), wxSize(565, 200), "Memo1");
+        other = new wxButton(frame, wxID_ANY, "other", wxPoint(15, 230));
+        box->SetLook(wxFont(wxFontInfo(16).FaceName("IPAGothic")), *wxBLACK);
+        frame->Show();
+        ASSERT_TRUE(PumpUntil([this] { return gtk_widget_get_mapped(box->m_wxwindow) && box->m_imContext; }));
+        // GTK's own input method, whatever the environment asks for.
+        gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(box->m_imContext), "gtk-im-context-simple");
+        box->SetBytes("ab");
+        box->SetFocus();
+        box->GotoPos(1);
+        ASSERT_TRUE(PumpUntil([this] { return box->HasFocus(); }));
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        Pump();
+    }
+
+    // Keys through the X server, as xdotool names them ("ctrl+shift+u", "BackSpace").
+    static void Keys(const std::string& keys)
+    {
+        ASSERT_EQ(ShellWhilePumping("xdotool key --delay 40 " + keys), 0);
+        Pump();
+    }
+
+    // What the screen shows of the box in `area` (client coordinates): a grey level for
+    // each pixel, row by row.
+    std::vector<std::vector<guchar>> Picture(const wxRect& area) const
+    {
+        box->Update();
+        Pump();
+        GtkWidget* widget = box->m_wxwindow;
+        GtkWidget* top = gtk_widget_get_toplevel(widget);
+        int left = 0, topY = 0, originX = 0, originY = 0;
+        gtk_widget_translate_coordinates(widget, top, 0, 0, &left, &topY);
+        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+        GdkPixbuf* picture = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), originX + left + area.x,
+                                                        originY + topY + area.y, area.width, area.height);
+        std::vector<std::vector<guchar>> rows(static_cast<std::size_t>(area.height));
+        const int channels = gdk_pixbuf_get_n_channels(picture), stride = gdk_pixbuf_get_rowstride(picture);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const guchar* pixel = gdk_pixbuf_get_pixels(picture) + y * stride + x * channels;
+                rows[static_cast<std::size_t>(y)].push_back(static_cast<guchar>((pixel[0] + pixel[1] + pixel[2]) / 3));
+            }
+        g_object_unref(picture);
+        return rows;
+    }
+
+    wxFrame* frame = nullptr;
+    DrawnRecordBox* box = nullptr;
+    wxButton* other = nullptr;
+};
+
+// What is composed goes into the record only when the input method commits it, at the
+// caret, as one typing step; keys during the composition edit the composition.
+TEST_F(InputMethodWindow, CompositionsCommitAtTheCaretAsOneStep)
+{
+    struct Case {
+        const char* keys;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"ctrl+shift+u 3 0 4 2 space", "a\xE3\x81\x82" "b"},
+        {"ctrl+shift+u 3 0 4 4 BackSpace 2 Return", "a\xE3\x81\x82" "b"}, // Return commits, no line break
+        {"ctrl+shift+u 3 0 Left Right Home 4 2 space", "a\xE3\x81\x82" "b"},
+        {"ctrl+shift+u 1 f 6 0 0 space", "a\xF0\x9F\x98\x80" "b"},
+        {"ctrl+shift+u 3 0 4 2 Escape", "ab"}, // given up: nothing goes in
+        {"dead_acute e", "a\xC3\xA9" "b"},
+        {"Multi_key o c", "a\xC2\xA9" "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        box->SetBytes("ab");
+        box->GotoPos(1);
+        Keys(c.keys);
+        EXPECT_EQ(box->GetBytes(), c.bytes);
+        EXPECT_EQ(box->GetCurrentPos(), c.bytes.size() - 1);
+        SendKey(box, 'Z', wxMOD_CONTROL);
+        EXPECT_EQ(box->GetBytes(), "ab") << "not one step";
+    }
+}
+
+// The composition shows at the caret, underlined in the text's colour, and the rest of
+// the line moves on past it; the record itself stays as it is until the commit.
+TEST_F(InputMethodWindow, TheCompositionShowsUnderlinedAtTheCaret)
+{
+    const wxPoint caret = box->PointFromPosition(1);
+    // The longest dark stretch of a row of the line that starts just after the caret, and
+    // its row; and the ink, above that row, of the 12 pixels after the stretch.
+    struct Underline {
+        long width = 0;
+        int row = -1;
+        long inkAfter = 0;
+    };
+    const auto underline = [&] {
+        const auto rows = Picture(wxRect(caret.x + 1, caret.y, 200, 40));
+        Underline longest;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const auto dark = std::find_if(rows[row].begin(), rows[row].end(), [](guchar level) { return level > 128; }) -
+                              rows[row].begin();
+            if (dark > longest.width)
+                longest = Underline{dark, static_cast<int>(row), 0};
+        }
+        for (int row = 0; row < longest.row; ++row)
+            for (long x = longest.width; x < std::min<long>(longest.width + 12, 200); ++x)
+                longest.inkAfter += rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)] < 128;
+        return longest;
+    };
+    EXPECT_LT(underline().width, 12) << "a line under the text before composing";
+
+    Keys("ctrl+shift+u 3 0 4 2");
+    EXPECT_EQ(box->GetBytes(), "ab");
+    // Under "u3042" (five characters), in the text's colour; "b" after it, not under it.
+    const Underline composed = underline();
+    EXPECT_GT(composed.width, 5 * 6) << "no underline under the composition";
+    EXPECT_LT(composed.width, 5 * 14);
+    EXPECT_GT(composed.inkAfter, 10) << "the rest of the line is not after the composition";
+
+    Keys("space");
+    EXPECT_EQ(box->GetBytes(), "a\xE3\x81\x82" "b");
+    EXPECT_LT(underline().width, 12) << "the underline stayed after the commit";
+}
+
+// The focus going elsewhere ends the composition without putting it in, and so does a
+// click in the box; the box that is destroyed while composing is destroyed cleanly.
+TEST_F(InputMethodWindow, LosingTheFocusOrTheBoxEndsTheComposition)
+{
+    Keys("ctrl+shift+u 3 0");
+    other->SetFocus();
+    Pump();
+    box->SetFocus();
+    ASSERT_TRUE(PumpUntil([this] { return box->HasFocus(); }));
+    Keys("4 2 space");
+    EXPECT_EQ(box->GetBytes(), "a42 b") << "the composition went on after the focus left";
+
+    box->GotoPos(1);
+    Keys("ctrl+shift+u 3 0");
+    const wxPoint end = box->ClientToScreen(box->PointFromPosition(box->GetLength()) + wxPoint(2, 5));
+    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + std::to_string(end.x) + " " + std::to_string(end.y) + " click 1"), 0);
+    Pump();
+    Keys("4");
+    EXPECT_EQ(box->GetBytes(), "a42 b4") << "the composition went on after a click";
+
+    box->GotoPos(1);
+    Keys("ctrl+shift+u 3 0");
+    frame->Destroy();
+    frame = nullptr;
+    Pump(std::chrono::milliseconds(300));
+}
+
+} // namespace
