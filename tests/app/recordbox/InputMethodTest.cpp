@@ -1,8 +1,11 @@
-// The record box with a real input method: GTK's own ("simple") context, which every
-// GTK program has, driven through the X server (xdotool) on the test's own display. Its
-// hex entry (Ctrl+Shift+U, hex digits, Space) composes "u3042" before it commits あ, and
-// its dead keys and Compose sequences compose too.
+// The record box with input methods, driven through the X server (xdotool) on the test's
+// own display: GTK's own ("simple") context, which every GTK program has, whose hex entry
+// (Ctrl+Shift+U, hex digits, Space) composes "u3042" before it commits あ, and whose dead
+// keys and Compose sequences compose too; and a converting input method of the tests'
+// own (tests/app/TestInputMethod.cpp), which highlights its conversion as the Japanese
+// ones do.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,10 @@
 
 namespace {
 
+// GTK reads its list of input method modules once, when the program's first context
+// wants one: the tests' own is listed from the start.
+const bool kTestInputMethodListed = ::setenv("GTK_IM_MODULE_FILE", TEST_INPUT_METHODS, 1) == 0;
+
 class InputMethodWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -25,9 +32,9 @@ protected:
         other = new wxButton(frame, wxID_ANY, "other", wxPoint(15, 230));
         box->SetLook(wxFont(wxFontInfo(16).FaceName("IPAGothic")), *wxBLACK);
         frame->Show();
+        ASSERT_TRUE(kTestInputMethodListed);
         ASSERT_TRUE(PumpUntil([this] { return gtk_widget_get_mapped(box->m_wxwindow) && box->m_imContext; }));
-        // GTK's own input method, whatever the environment asks for.
-        gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(box->m_imContext), "gtk-im-context-simple");
+        Use("gtk-im-context-simple"); // whatever the environment asks for
         box->SetBytes("ab");
         box->SetFocus();
         box->GotoPos(1);
@@ -40,6 +47,11 @@ protected:
         Pump();
     }
 
+    void Use(const char* inputMethod)
+    {
+        gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(box->m_imContext), inputMethod);
+    }
+
     // Keys through the X server, as xdotool names them ("ctrl+shift+u", "BackSpace").
     static void Keys(const std::string& keys)
     {
@@ -47,9 +59,8 @@ protected:
         Pump();
     }
 
-    // What the screen shows of the box in `area` (client coordinates): a grey level for
-    // each pixel, row by row.
-    std::vector<std::vector<guchar>> Picture(const wxRect& area) const
+    // What the screen shows of the box in `area` (client coordinates), row by row.
+    std::vector<std::vector<wxColour>> Picture(const wxRect& area) const
     {
         box->Update();
         Pump();
@@ -60,16 +71,18 @@ protected:
         gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
         GdkPixbuf* picture = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), originX + left + area.x,
                                                         originY + topY + area.y, area.width, area.height);
-        std::vector<std::vector<guchar>> rows(static_cast<std::size_t>(area.height));
+        std::vector<std::vector<wxColour>> rows(static_cast<std::size_t>(area.height));
         const int channels = gdk_pixbuf_get_n_channels(picture), stride = gdk_pixbuf_get_rowstride(picture);
         for (int y = 0; y < area.height; ++y)
             for (int x = 0; x < area.width; ++x) {
                 const guchar* pixel = gdk_pixbuf_get_pixels(picture) + y * stride + x * channels;
-                rows[static_cast<std::size_t>(y)].push_back(static_cast<guchar>((pixel[0] + pixel[1] + pixel[2]) / 3));
+                rows[static_cast<std::size_t>(y)].emplace_back(pixel[0], pixel[1], pixel[2]);
             }
         g_object_unref(picture);
         return rows;
     }
+
+    static bool Dark(const wxColour& colour) { return colour.Red() + colour.Green() + colour.Blue() < 3 * 128; }
 
     wxFrame* frame = nullptr;
     DrawnRecordBox* box = nullptr;
@@ -121,14 +134,13 @@ TEST_F(InputMethodWindow, TheCompositionShowsUnderlinedAtTheCaret)
         const auto rows = Picture(wxRect(caret.x + 1, caret.y, 200, 40));
         Underline longest;
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            const auto dark = std::find_if(rows[row].begin(), rows[row].end(), [](guchar level) { return level > 128; }) -
-                              rows[row].begin();
+            const auto dark = std::find_if_not(rows[row].begin(), rows[row].end(), Dark) - rows[row].begin();
             if (dark > longest.width)
                 longest = Underline{dark, static_cast<int>(row), 0};
         }
         for (int row = 0; row < longest.row; ++row)
             for (long x = longest.width; x < std::min<long>(longest.width + 12, 200); ++x)
-                longest.inkAfter += rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)] < 128;
+                longest.inkAfter += Dark(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)]);
         return longest;
     };
     EXPECT_LT(underline().width, 12) << "a line under the text before composing";
@@ -144,6 +156,49 @@ TEST_F(InputMethodWindow, TheCompositionShowsUnderlinedAtTheCaret)
     Keys("space");
     EXPECT_EQ(box->GetBytes(), "a\xE3\x81\x82" "b");
     EXPECT_LT(underline().width, 12) << "the underline stayed after the commit";
+}
+
+// A converting input method: its highlight shows as it asks (white on blue), its caret
+// inside the composition is the box's caret and where the candidate window goes, and
+// its keys (the arrows, BackSpace, Return) edit the composition, not the record.
+TEST_F(InputMethodWindow, AConversionShowsHighlightedWithTheCaretInside)
+{
+    Use("kelvane-test");
+    const wxPoint caret = box->PointFromPosition(1);
+    const auto candidates = [&] {
+        box->Refresh();
+        box->Update();
+        Pump();
+        const auto* area = static_cast<const GdkRectangle*>(
+            g_object_get_data(G_OBJECT(gtk_widget_get_window(box->m_wxwindow)), "kelvane-test-im-cursor"));
+        return area ? wxPoint(area->x, area->y) : wxDefaultPosition;
+    };
+    const auto highlighted = [&] {
+        long count = 0;
+        for (const auto& row : Picture(wxRect(caret.x, caret.y, 200, 20)))
+            count += std::count(row.begin(), row.end(), wxColour(0x34, 0x65, 0xA4));
+        return count;
+    };
+
+    Keys("n i h o n g o");
+    EXPECT_EQ(box->GetBytes(), "ab");
+    const wxPoint end = candidates();
+    EXPECT_EQ(end.y, caret.y);
+    EXPECT_GT(end.x, caret.x + 7 * 5) << "the candidate window is not at the composition's caret";
+    Keys("Left Left");
+    const wxPoint inside = candidates();
+    EXPECT_NEAR(inside.x, end.x - 2 * (end.x - caret.x) / 7, 2);
+    EXPECT_EQ(highlighted(), 0);
+
+    Keys("BackSpace Right space");
+    EXPECT_EQ(box->GetBytes(), "ab");
+    EXPECT_GT(highlighted(), 6 * 8 * 8) << "the conversion is not highlighted";
+    Keys("Return");
+    EXPECT_EQ(box->GetBytes(), "aNIHOGOb");
+    EXPECT_EQ(box->GetCurrentPos(), 7u);
+    EXPECT_EQ(highlighted(), 0);
+    SendKey(box, 'Z', wxMOD_CONTROL);
+    EXPECT_EQ(box->GetBytes(), "ab");
 }
 
 // The focus going elsewhere ends the composition without putting it in, and so does a
