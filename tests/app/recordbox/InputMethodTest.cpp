@@ -82,6 +82,18 @@ protected:
         return rows;
     }
 
+    // Where the box last told the tests' input method its caret is: where the candidate
+    // window goes.
+    wxPoint Candidates() const
+    {
+        box->Refresh();
+        box->Update();
+        Pump();
+        const auto* area = static_cast<const GdkRectangle*>(
+            g_object_get_data(G_OBJECT(gtk_widget_get_window(box->m_wxwindow)), "kelvane-test-im-cursor"));
+        return area ? wxPoint(area->x, area->y) : wxDefaultPosition;
+    }
+
     static bool Dark(const wxColour& colour) { return colour.Red() + colour.Green() + colour.Blue() < 3 * 128; }
 
     wxFrame* frame = nullptr;
@@ -165,14 +177,6 @@ TEST_F(InputMethodWindow, AConversionShowsHighlightedWithTheCaretInside)
 {
     Use("kelvane-test");
     const wxPoint caret = box->PointFromPosition(1);
-    const auto candidates = [&] {
-        box->Refresh();
-        box->Update();
-        Pump();
-        const auto* area = static_cast<const GdkRectangle*>(
-            g_object_get_data(G_OBJECT(gtk_widget_get_window(box->m_wxwindow)), "kelvane-test-im-cursor"));
-        return area ? wxPoint(area->x, area->y) : wxDefaultPosition;
-    };
     const auto highlighted = [&] {
         long count = 0;
         for (const auto& row : Picture(wxRect(caret.x, caret.y, 200, 20)))
@@ -182,11 +186,11 @@ TEST_F(InputMethodWindow, AConversionShowsHighlightedWithTheCaretInside)
 
     Keys("n i h o n g o");
     EXPECT_EQ(box->GetBytes(), "ab");
-    const wxPoint end = candidates();
+    const wxPoint end = Candidates();
     EXPECT_EQ(end.y, caret.y);
     EXPECT_GT(end.x, caret.x + 7 * 5) << "the candidate window is not at the composition's caret";
     Keys("Left Left");
-    const wxPoint inside = candidates();
+    const wxPoint inside = Candidates();
     EXPECT_NEAR(inside.x, end.x - 2 * (end.x - caret.x) / 7, 2);
     EXPECT_EQ(highlighted(), 0);
 
@@ -199,6 +203,20 @@ TEST_F(InputMethodWindow, AConversionShowsHighlightedWithTheCaretInside)
     EXPECT_EQ(highlighted(), 0);
     SendKey(box, 'Z', wxMOD_CONTROL);
     EXPECT_EQ(box->GetBytes(), "ab");
+}
+
+// A composition that reaches past the right edge takes the view along, so that its caret
+// and the candidate window beside it stay in sight.
+TEST_F(InputMethodWindow, TheViewFollowsTheCompositionsCaret)
+{
+    Use("kelvane-test");
+    box->SetBytes(std::string(300, 'w'));
+    box->GotoPos(box->GetClientSize().x / 12); // the caret well inside the box
+    Keys("a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l m n o p q r s t u v w x y z");
+    const wxPoint at = Candidates();
+    EXPECT_GT(at.x, box->GetClientSize().x / 2);
+    EXPECT_LE(at.x, box->GetClientSize().x) << "the composition's caret is out of sight";
+    EXPECT_EQ(box->GetBytes(), std::string(300, 'w'));
 }
 
 // The focus going elsewhere ends the composition without putting it in, and so does a
