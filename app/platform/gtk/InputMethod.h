@@ -35,7 +35,8 @@ struct Composition {
 // key handling (Backspace, the arrows and Return edit the composition, not the record),
 // as in the toolkit's own text boxes; key releases always go to it too, which its hex
 // entry (Ctrl+Shift+U) needs. A click in the box or the box losing the focus ends the
-// composition without putting it in, and so does destroying the box.
+// composition (the input method is reset; GTK's own then drops it), and so does
+// destroying the box, where nothing the input method still commits reaches the box.
 class InputMethod {
 public:
     // `changed` is called whenever the composition changes (begins, ends, is edited).
