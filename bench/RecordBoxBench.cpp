@@ -1,8 +1,10 @@
 // The record box with long records: a record on one line (as many servers send it)
 // against the same record split into lines, in the same run. Prints, for each size,
 // the medians of: showing the record (fill and first paint), a keystroke at the end,
-// and a keystroke in the middle (the mean over a burst of typed keys), each as one-line
-// time / split time. Each step counts until the X server has drawn it.
+// a keystroke in the middle (the mean over a burst of typed keys), and a step of an input
+// method's composition in the middle (GTK's hex entry: a digit typed, then taken back,
+// each step the mean over a burst), each as one-line time / split time. Each step counts
+// until the X server has drawn it.
 //   kelvane_record_box_bench [SIZE_MB...]   (default 1 10; needs a display)
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -52,7 +55,7 @@ double Median(std::vector<double> v)
 }
 
 struct Figures {
-    double show, typeEnd, typeMiddle;
+    double show, typeEnd, typeMiddle, compose;
 };
 
 constexpr int kBurst = 20; // keys typed in a row
@@ -62,6 +65,31 @@ void Drawn(wxWindow* box)
 {
     box->Update();
     gdk_display_sync(gdk_display_get_default());
+}
+
+// A key pressed or released in the box's window, as the toolkit gets it from the X server.
+void Key(wxWindow* box, guint keyval, guint state, bool press)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box->m_wxwindow)));
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    event->key.state = state;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void Stroke(wxWindow* box, guint keyval, guint state = 0)
+{
+    Key(box, keyval, state, true);
+    Key(box, keyval, state, false);
 }
 
 // One repetition: a fresh box, filled and painted, then keys typed at the end and in the
@@ -94,10 +122,34 @@ Figures Measure(wxWindow* parent, const std::string& record)
     };
     f.typeEnd = keyAt(box->GetLength());
     f.typeMiddle = keyAt(box->GetLength() / 2);
+
+    // GTK's own input method: Ctrl+Shift+U starts a hex number, shown at the caret.
+    gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(box->m_imContext), "gtk-im-context-simple");
+    box->SetFocus();
+    box->GotoPos(box->GetLength() / 2);
+    Drawn(box);
+    const guint ctrlShift = GDK_CONTROL_MASK | GDK_SHIFT_MASK;
+    Key(box, GDK_KEY_Control_L, 0, true);
+    Key(box, GDK_KEY_Shift_L, GDK_CONTROL_MASK, true);
+    Stroke(box, GDK_KEY_U, ctrlShift);
+    Key(box, GDK_KEY_Shift_L, ctrlShift, false);
+    Key(box, GDK_KEY_Control_L, GDK_CONTROL_MASK, false);
+    Drawn(box);
+    const auto composeStart = Clock::now();
+    for (int key = 0; key < kBurst; ++key) {
+        Stroke(box, key % 2 == 0 ? GDK_KEY_3 : GDK_KEY_BackSpace);
+        Drawn(box);
+    }
+    f.compose = Seconds(Clock::now() - composeStart) / kBurst;
+    // U+0041 ends it: one byte, "A", where three would be typed without the input method.
+    for (const guint keyval : {GDK_KEY_4, GDK_KEY_1, GDK_KEY_space})
+        Stroke(box, keyval);
+    if (box->GetLength() != record.size() + 2 * kBurst + 1)
+        std::fprintf(stderr, "record box bench: the keys did not compose\n");
     box->Destroy();
     if (std::getenv("KELVANE_BENCH_SECONDS"))
-        std::fprintf(stderr, "%zu bytes: show %.4f s, key at end %.4f s, key in middle %.4f s\n", record.size(), f.show,
-                     f.typeEnd, f.typeMiddle);
+        std::fprintf(stderr, "%zu bytes: show %.4f s, key at end %.4f s, key in middle %.4f s, composing %.4f s\n",
+                     record.size(), f.show, f.typeEnd, f.typeMiddle, f.compose);
     return f;
 }
 
@@ -123,21 +175,22 @@ int main(int argc, char** argv)
 
     const int repetitions = std::getenv("REPETITIONS") ? std::atoi(std::getenv("REPETITIONS")) : 5;
 
-    std::printf("%-8s %22s %22s %22s\n", "record", "show, 1 line / split", "key at end, 1 / split",
-                "key in middle, 1 / split");
+    std::printf("%-8s %22s %22s %22s %22s\n", "record", "show, 1 line / split", "key at end, 1 / split",
+                "key in middle, 1 / split", "composing, 1 / split");
     for (int mb : sizes) {
         const std::string oneLine = Record(static_cast<std::size_t>(mb) << 20, false);
         const std::string split = Record(static_cast<std::size_t>(mb) << 20, true);
-        std::vector<double> show, end, middle;
+        std::vector<double> show, end, middle, compose;
         for (int r = 0; r < repetitions; ++r) { // interleaved: one line, then split
             const Figures a = Measure(panel, oneLine);
             const Figures b = Measure(panel, split);
             show.push_back(a.show / b.show);
             end.push_back(a.typeEnd / b.typeEnd);
             middle.push_back(a.typeMiddle / b.typeMiddle);
+            compose.push_back(a.compose / b.compose);
         }
-        std::printf("%-8s %22.2f %22.2f %22.2f\n", (std::to_string(mb) + " MB").c_str(), Median(show), Median(end),
-                    Median(middle));
+        std::printf("%-8s %22.2f %22.2f %22.2f %22.2f\n", (std::to_string(mb) + " MB").c_str(), Median(show),
+                    Median(end), Median(middle), Median(compose));
         std::fflush(stdout);
     }
     frame->Destroy();

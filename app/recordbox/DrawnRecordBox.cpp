@@ -14,6 +14,7 @@
 #include "app/platform/Clipboard.h"
 #include "app/recordbox/RecordCharacters.h"
 #include "app/platform/gtk/DrawnBoxSupport.h"
+#include "app/platform/gtk/InputMethod.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         caretShown_ = !caretShown_;
-        const wxPoint at = PointFromPosition(caret_);
+        const wxPoint at = CaretPoint();
         RefreshRect(wxRect(at.x - 1, at.y, caretWidth_ + 2, lineHeight_));
     }, kBlinkTimer);
     // While a drag is held outside the text, the view keeps moving towards the pointer
@@ -120,6 +121,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
             return EndDrag();
         DragTo(ScreenToClient(wxGetMousePosition()));
     }, kDragScrollTimer);
+    inputMethod_ = std::make_unique<InputMethod>(*this, [this] { CompositionChanged(); });
 }
 
 DrawnRecordBox::~DrawnRecordBox() = default;
@@ -378,6 +380,7 @@ void DrawnRecordBox::OnPaint(wxPaintEvent&)
     const std::size_t lastRow = static_cast<std::size_t>(std::max(0, (update.GetBottom() + lineHeight_) / lineHeight_));
     for (std::size_t row = firstRow; row <= lastRow && topLine_ + row < text_.LineCount(); ++row)
         PaintLine(*gc, topLine_ + row, static_cast<double>(row) * lineHeight_);
+    DrawComposition(*gc);
     if (HasFocus())
         PaintCaret(*gc);
 }
@@ -401,39 +404,43 @@ void DrawnRecordBox::PaintLine(wxGraphicsContext& gc, std::size_t line, double y
         gc.DrawRectangle(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
     }
 
-    // Each run at the x it was measured at, so what is drawn is where the caret and the
-    // mouse find it; the selected part again in the selection's colour.
-    const auto drawRuns = [&](const wxColour& colour) {
-        gc.SetFont(font_, colour);
-        RecordLayout::Runs runs = layout_.RunsFrom(line, left);
-        for (RecordLayout::Run run; runs.Next(run) && run.x < right;) {
-            const std::string_view bytes = std::string_view(text_.Bytes()).substr(run.at, run.length);
-            if (run.Right() <= left || bytes.find_first_not_of(" \t") == std::string_view::npos)
-                continue;
-            if (const char* name = run.length == 1 ? ControlName(static_cast<unsigned char>(bytes[0])) : nullptr) {
-                DrawControl(gc, name, run.x - left + kMargin, y, colour);
-                gc.SetFont(font_, colour);
-                continue;
-            }
-            const std::string shown = ShownText(bytes);
-            gc.DrawText(wxString::FromUTF8(shown.data(), shown.size()), run.x - left + kMargin, y);
-        }
-    };
-    drawRuns(colour_);
+    // The text, then the selected part again in the selection's colour.
+    DrawRuns(gc, line, left, right, kMargin - left, y, colour_);
     if (selectedTo > selectedFrom) {
         // Saved and restored rather than reset: resetting would also drop the clip to the
         // box's own area, and the lines after would be drawn over its neighbours (the
         // scroll bars) until they are next drawn themselves.
         gc.PushState();
         gc.Clip(selectedFrom - left + kMargin, y, selectedTo - selectedFrom, lineHeight_);
-        drawRuns(selectionText);
+        DrawRuns(gc, line, left, right, kMargin - left, y, selectionText);
         gc.PopState();
+    }
+}
+
+void DrawnRecordBox::DrawRuns(wxGraphicsContext& gc, std::size_t line, double left, double right, double shift,
+                              double y, const wxColour& colour)
+{
+    // Each run at the x it was measured at, so what is drawn is where the caret and the
+    // mouse find it.
+    gc.SetFont(font_, colour);
+    RecordLayout::Runs runs = layout_.RunsFrom(line, left);
+    for (RecordLayout::Run run; runs.Next(run) && run.x < right;) {
+        const std::string_view bytes = std::string_view(text_.Bytes()).substr(run.at, run.length);
+        if (run.Right() <= left || bytes.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        if (const char* name = run.length == 1 ? ControlName(static_cast<unsigned char>(bytes[0])) : nullptr) {
+            DrawControl(gc, name, run.x + shift, y, colour);
+            gc.SetFont(font_, colour);
+            continue;
+        }
+        const std::string shown = ShownText(bytes);
+        gc.DrawText(wxString::FromUTF8(shown.data(), shown.size()), run.x + shift, y);
     }
 }
 
 void DrawnRecordBox::PaintCaret(wxGraphicsContext& gc)
 {
-    const wxPoint at = PointFromPosition(caret_);
+    const wxPoint at = CaretPoint();
     PlaceInputMethod(*this, wxRect(at.x, at.y, std::max(1, caretWidth_), lineHeight_));
     if (!caretShown_ || caretWidth_ <= 0)
         return;

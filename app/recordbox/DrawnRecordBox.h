@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -12,6 +13,7 @@
 #include "app/recordbox/RecordBox.h"
 #include "app/recordbox/RecordDocument.h"
 
+class InputMethod;
 class wxGraphicsContext;
 
 // The record box drawn by the program itself: a plain multi-line text box, both scroll
@@ -21,6 +23,9 @@ class wxGraphicsContext;
 // context menu, middle click) puts the clipboard's bytes in as they are, and copy and
 // cut put the selected bytes on the clipboard as they are; so does selecting, for the X
 // primary selection.
+//
+// An input method's composition shows at the caret, in the line, until it is committed
+// (see InputMethod and DrawnComposition.cpp).
 //
 // It lays out only what it shows, so a record of megabytes on one line, as many servers
 // send it, shows and takes keys as quickly as one split into lines (see RecordLayout).
@@ -84,6 +89,9 @@ private:
     void OnPaint(wxPaintEvent& event);
     void PaintLine(wxGraphicsContext& gc, std::size_t line, double y);
     void PaintCaret(wxGraphicsContext& gc);
+    // The runs of `line` in [left, right) of the layout, each drawn `shift` to the right.
+    void DrawRuns(wxGraphicsContext& gc, std::size_t line, double left, double right, double shift, double y,
+                  const wxColour& colour);
     struct KeyBinding;
     static std::span<const KeyBinding> KeyBindings();
     void OnKeyDown(wxKeyEvent& event);
@@ -93,6 +101,13 @@ private:
     void OnScroll(wxScrollWinEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+
+    // The input method's composition (DrawnComposition.cpp): measured when it changes,
+    // drawn at the caret over the rest of the line, which moves on past it.
+    void CompositionChanged();
+    void DrawComposition(wxGraphicsContext& gc);
+    double CompositionX(std::size_t byte) const; // from the composition's left edge
+    wxPoint CaretPoint(); // where the caret shows: in the composition while there is one
 
     std::unique_ptr<Measure> measure_;
     RecordDocument document_;
@@ -114,4 +129,7 @@ private:
     Unit dragUnit_ = Unit::Character;
     std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
     wxTimer blink_, dragScroll_;
+    std::vector<double> compositionEdges_; // the right edge of each of its characters
+    // Last, so that it goes first, while the rest of the box is still whole.
+    std::unique_ptr<InputMethod> inputMethod_;
 };
