@@ -14,6 +14,7 @@
 #include "app/platform/Clipboard.h"
 #include "app/recordbox/RecordCharacters.h"
 #include "app/platform/gtk/DrawnBoxSupport.h"
+#include "app/platform/gtk/RecordBoxAccessible.h"
 
 namespace {
 
@@ -120,9 +121,14 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
             return EndDrag();
         DragTo(ScreenToClient(wxGetMousePosition()));
     }, kDragScrollTimer);
+    MakeAccessible(*this);
 }
 
-DrawnRecordBox::~DrawnRecordBox() = default;
+DrawnRecordBox::~DrawnRecordBox()
+{
+    if (observer_)
+        observer_->BoxDestroyed();
+}
 
 void DrawnRecordBox::SetLook(const wxFont& font, const wxColour& colour)
 {
@@ -150,6 +156,9 @@ std::string DrawnRecordBox::GetSelectedBytes() const
 
 void DrawnRecordBox::SetBytes(const std::string& bytes)
 {
+    const std::size_t removed = text_.Size();
+    if (observer_)
+        observer_->TextReplacing(0, removed);
     layout_.Changed(text_.Assign(bytes));
     caret_ = anchor_ = 0;
     column_ = 0;
@@ -158,10 +167,18 @@ void DrawnRecordBox::SetBytes(const std::string& bytes)
     scrollWidth_ = 0;
     UpdateScrollBars();
     Refresh();
+    if (observer_) {
+        observer_->TextReplaced(0, removed, text_.Size());
+        observer_->CaretMoved();
+    }
 }
 
 void DrawnRecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, RecordText::Edit edit)
 {
+    to = std::min(to, text_.Size());
+    from = std::min(from, to);
+    if (observer_ && (from < to || !bytes.empty()))
+        observer_->TextReplacing(from, to - from);
     Edited(text_.Replace(from, to, bytes, edit));
 }
 
@@ -174,11 +191,21 @@ void DrawnRecordBox::Edited(const RecordText::Change& change)
         UpdateScrollBars();
     EnsureCaretVisible();
     Refresh();
+    if (observer_) {
+        if (change.removed > 0 || change.inserted > 0)
+            observer_->TextReplaced(change.at, change.removed, change.inserted);
+        observer_->CaretMoved();
+    }
 }
 
 void DrawnRecordBox::InsertBytes(const std::string& bytes)
 {
     Replace(GetSelectionStart(), GetSelectionEnd(), bytes);
+}
+
+void DrawnRecordBox::ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes)
+{
+    Replace(from, to, bytes);
 }
 
 void DrawnRecordBox::DeleteSelection()
@@ -189,14 +216,20 @@ void DrawnRecordBox::DeleteSelection()
 
 void DrawnRecordBox::Undo()
 {
-    if (text_.CanUndo())
-        Edited(text_.Undo());
+    if (!text_.CanUndo())
+        return;
+    if (observer_)
+        observer_->TextReplacing(text_.NextUndo().at, text_.NextUndo().removed);
+    Edited(text_.Undo());
 }
 
 void DrawnRecordBox::Redo()
 {
-    if (text_.CanRedo())
-        Edited(text_.Redo());
+    if (!text_.CanRedo())
+        return;
+    if (observer_)
+        observer_->TextReplacing(text_.NextRedo().at, text_.NextRedo().removed);
+    Edited(text_.Redo());
 }
 
 void DrawnRecordBox::CopySelection()
@@ -236,6 +269,8 @@ void DrawnRecordBox::MoveCaret(std::size_t position, bool extend, bool keepColum
     SelectionChanged();
     EnsureCaretVisible();
     Refresh();
+    if (observer_)
+        observer_->CaretMoved();
 }
 
 void DrawnRecordBox::SelectionChanged()

@@ -9,6 +9,7 @@
 #include <wx/window.h>
 
 #include "app/recordbox/RecordBox.h"
+#include "app/recordbox/RecordBoxObserver.h"
 #include "app/recordbox/RecordLayout.h"
 #include "app/recordbox/RecordText.h"
 
@@ -33,6 +34,8 @@ public:
     std::string GetBytes() const override { return text_.Bytes(); }
     void SetBytes(const std::string& bytes) override; // replaces the whole text
     void InsertBytes(const std::string& bytes); // at the caret, over the selection
+    void ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes); // one undo step
+    const RecordText& Text() const { return text_; }
     std::string GetSelectedBytes() const;
 
     void SetLook(const wxFont& font, const wxColour& colour) override;
@@ -50,6 +53,10 @@ public:
     std::size_t PositionFromPoint(const wxPoint& point);
     void SetCaretWidth(int width);
     std::size_t GetFirstVisibleLine() const { return topLine_; }
+    int GetLineHeight() const { return lineHeight_; }
+
+    // One observer (the accessible object) is told of edits and caret moves.
+    void SetObserver(RecordBoxObserver* observer) { observer_ = observer; }
 
     void CopySelection();
     void CutSelection();
@@ -108,4 +115,5 @@ private:
     Unit dragUnit_ = Unit::Character;
     std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
     wxTimer blink_, dragScroll_;
+    RecordBoxObserver* observer_ = nullptr;
 };
