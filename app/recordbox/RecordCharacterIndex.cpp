@@ -82,15 +82,17 @@ std::size_t CharacterIndex::ByteAt(std::string_view bytes, std::size_t character
 
 std::size_t CharacterIndex::SpanStart(std::string_view bytes, std::size_t at)
 {
-    // A byte that is no continuation byte always starts a character, and so does one
-    // after three continuation bytes (no sequence reaches further); the characters before
-    // such a start do not depend on the bytes after it.
+    // Only a lead byte whose sequence is still short of its length before `at` can take
+    // bytes put in at `at` into its character; it lies at most three bytes back, and every
+    // byte between it and `at` is a continuation byte. Otherwise the characters before
+    // `at` stay as they are.
     at = std::min(at, bytes.size());
-    for (std::size_t back = 1; back <= 3; ++back) {
-        if (back > at)
-            return 0;
-        if (!IsContinuation(bytes[at - back]))
-            return at - back;
+    for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[at - back]);
+        if (IsContinuation(static_cast<char>(byte)))
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        return byte >= 0xC2 && byte <= 0xF4 && back < length ? at - back : at;
     }
     return at;
 }

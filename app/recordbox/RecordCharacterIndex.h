@@ -30,8 +30,9 @@ public:
 
     // The characters that replacing bytes [at, at + removed) can change, in bytes: from
     // SpanStart(at) to SpanEnd(at + removed), before the edit and after it (with the new
-    // end). A byte that is no text can join the bytes around it into a character, or
-    // leave one, so the span reaches up to three bytes beyond the edit on each side.
+    // end). Bytes that are no text can join the bytes put in next to them into a
+    // character, or leave one, so the span can reach up to three bytes beyond the edit
+    // on each side; an edit between whole characters is its own span.
     static std::size_t SpanStart(std::string_view bytes, std::size_t at);
     static std::size_t SpanEnd(std::string_view bytes, std::size_t end);
 

@@ -78,6 +78,27 @@ TEST(CharacterIndex, AgreesWithCountingFromTheStartInAnyOrder)
     EXPECT_EQ(index.CharacterAt(record, record.size() + 10), starts.size());
 }
 
+TEST(CharacterIndex, SpanOfAnEditReachesOnlyBytesThatCanJoinIt)
+{
+    const struct {
+        std::string bytes;
+        std::size_t at, end, from, to; // the edit [at, end), and its span
+    } cases[] = {
+        {"ab\ncd", 3, 3, 3, 3},                           // between whole characters
+        {"\xe7\xa2\x81\xe7\x9b\xa4", 3, 6, 3, 6},            // whole UTF-8 characters
+        {"a\xe6\x9c" "b", 3, 3, 1, 3},                     // after a sequence cut short
+        {"a\xe6" "b", 2, 2, 1, 2},
+        {"a\x82\xa0" "b", 3, 3, 3, 3},                     // after stray continuation bytes
+        {"\xe6\x9c\xac", 1, 2, 0, 3},                       // inside a character
+        {"a\x9c\xac" "b", 1, 1, 1, 3},                     // before continuation bytes
+        {"a\x9c\xac\x80\x80" "b", 1, 1, 1, 4},             // at most three of them
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CharacterIndex::SpanStart(c.bytes, c.at), c.from) << c.bytes << " " << c.at;
+        EXPECT_EQ(CharacterIndex::SpanEnd(c.bytes, c.end), c.to) << c.bytes << " " << c.end;
+    }
+}
+
 // Edits as the box's accessible object follows them: the span of characters an edit
 // touches is told as removed before it and as inserted after it. Everything outside the
 // span must be the same characters before and after, and the index must still agree.
