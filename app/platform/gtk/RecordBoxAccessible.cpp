@@ -455,7 +455,7 @@ void SetTextContents(AtkEditableText* text, const gchar* string)
 void InsertText(AtkEditableText* text, const gchar* string, gint length, gint* position)
 {
     Link* link = LinkOf(text);
-    if (!link || !string)
+    if (!link || !string || !position)
         return;
     const std::string bytes(string, length < 0 ? std::strlen(string) : static_cast<std::size_t>(length));
     const std::size_t at = link->ByteAt(*position);
