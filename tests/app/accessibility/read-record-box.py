@@ -182,6 +182,14 @@ def main():
         for kind in ("object:text-changed:insert", "object:text-changed:delete", "object:text-caret-moved",
                      "object:text-selection-changed"):
             listener.register(kind)
+        # The program hears of new listeners through the registry, a moment later, and
+        # sends no event before: the caret is moved back and forth until one comes.
+        for _ in range(50):
+            box.set_caret_offset(1)
+            box.set_caret_offset(0)
+            if pump_until(lambda: any(e[0] == "object:text-caret-moved" for e in events), 0.2):
+                break
+        events.clear()
 
         # The caret set through AT-SPI: the box follows it, and a key typed lands there.
         caret = text.index("秀策")
@@ -250,6 +258,23 @@ def main():
         saved = os.path.join(folder, "SGF", "NoTitle.sgf")
         pump_until(lambda: os.path.exists(saved) and open(saved, "rb").read() == before_edits, 10)
         expect(open(saved, "rb").read() if os.path.exists(saved) else None, before_edits, "the record file")
+
+        # Copy, cut and paste through EditableText use the clipboard as the box does: bytes.
+        record = before_edits
+        text = shown(record)
+        start, end = text.index("C[\ufffd"), text.index("\u241b")
+        piece = record[byte_of(record, start):byte_of(record, end)]
+        box.copy_text(start, end)
+        pump_until(lambda: clipboard_bytes() == piece, 5)
+        expect(clipboard_bytes(), piece, "bytes copied through EditableText")
+        box.cut_text(start, end)
+        record = record.replace(piece, b"", 1)
+        expect(box.get_text(0, -1), shown(record), "text after cut")
+        expect(clipboard_bytes(), piece, "bytes cut through EditableText")
+        box.paste_text(0)
+        record = piece + record
+        pump_until(lambda: box.get_text(0, -1) == shown(record), 5)
+        expect(box.get_text(0, -1), shown(record), "text after paste")
 
         # Set text contents replaces everything, as one step.
         expect(box.set_text_contents("(;C[新])"), True, "set text contents")
