@@ -14,6 +14,7 @@
 
 #include "app/platform/AppIcon.h"
 #include "app/platform/Clipboard.h"
+#include "app/platform/FieldLabel.h"
 #include "export/MakeFiles.h"
 #include "app/recordbox/RecordBox.h"
 #include "app/platform/TextConversion.h"
@@ -153,6 +154,9 @@ void TForm1::BuildFromDescription()
     RadioButton2 = Find<wxRadioButton>("RadioButton2");
     Edit1 = Find<wxTextCtrl>("Edit1");
     Edit2 = Find<wxTextCtrl>("Edit2");
+    // Screen readers read each field by the label beside it.
+    LabelField(*Label1, *Edit1);
+    LabelField(*Label2, *Edit2);
 }
 
 void TForm1::PlaceControls()

@@ -15,6 +15,7 @@
 #include "app/recordbox/RecordCharacters.h"
 #include "app/platform/gtk/DrawnBoxSupport.h"
 #include "app/platform/gtk/InputMethod.h"
+#include "app/platform/gtk/RecordBoxAccessible.h"
 
 namespace {
 
@@ -122,9 +123,14 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
         DragTo(ScreenToClient(wxGetMousePosition()));
     }, kDragScrollTimer);
     inputMethod_ = std::make_unique<InputMethod>(*this, [this] { CompositionChanged(); });
+    MakeAccessible(*this);
 }
 
-DrawnRecordBox::~DrawnRecordBox() = default;
+DrawnRecordBox::~DrawnRecordBox()
+{
+    if (observer_)
+        observer_->BoxDestroyed();
+}
 
 void DrawnRecordBox::SetLook(const wxFont& font, const wxColour& colour)
 {
@@ -152,6 +158,9 @@ std::string DrawnRecordBox::GetSelectedBytes() const
 
 void DrawnRecordBox::SetBytes(const std::string& bytes)
 {
+    const std::size_t removed = text_.Size();
+    if (observer_)
+        observer_->TextReplacing(0, removed);
     document_.Assign(bytes);
     caret_ = anchor_ = 0;
     column_ = 0;
@@ -160,10 +169,18 @@ void DrawnRecordBox::SetBytes(const std::string& bytes)
     scrollWidth_ = 0;
     UpdateScrollBars();
     Refresh();
+    if (observer_) {
+        observer_->TextReplaced(0, removed, text_.Size());
+        observer_->CaretMoved();
+    }
 }
 
 void DrawnRecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, RecordText::Edit edit)
 {
+    to = std::min(to, text_.Size());
+    from = std::min(from, to);
+    if (observer_ && (from < to || !bytes.empty()))
+        observer_->TextReplacing(from, to - from);
     Edited(document_.Replace(from, to, bytes, edit));
 }
 
@@ -175,11 +192,21 @@ void DrawnRecordBox::Edited(const RecordText::Change& change)
         UpdateScrollBars();
     EnsureCaretVisible();
     Refresh();
+    if (observer_) {
+        if (change.removed > 0 || change.inserted > 0)
+            observer_->TextReplaced(change.at, change.removed, change.inserted);
+        observer_->CaretMoved();
+    }
 }
 
 void DrawnRecordBox::InsertBytes(const std::string& bytes)
 {
     Replace(GetSelectionStart(), GetSelectionEnd(), bytes);
+}
+
+void DrawnRecordBox::ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes)
+{
+    Replace(from, to, bytes);
 }
 
 void DrawnRecordBox::DeleteSelection()
@@ -190,14 +217,20 @@ void DrawnRecordBox::DeleteSelection()
 
 void DrawnRecordBox::Undo()
 {
-    if (text_.CanUndo())
-        Edited(document_.Undo());
+    if (!text_.CanUndo())
+        return;
+    if (observer_)
+        observer_->TextReplacing(text_.NextUndo().at, text_.NextUndo().removed);
+    Edited(document_.Undo());
 }
 
 void DrawnRecordBox::Redo()
 {
-    if (text_.CanRedo())
-        Edited(document_.Redo());
+    if (!text_.CanRedo())
+        return;
+    if (observer_)
+        observer_->TextReplacing(text_.NextRedo().at, text_.NextRedo().removed);
+    Edited(document_.Redo());
 }
 
 void DrawnRecordBox::CopySelection()
@@ -237,6 +270,8 @@ void DrawnRecordBox::MoveCaret(std::size_t position, bool extend, bool keepColum
     SelectionChanged();
     EnsureCaretVisible();
     Refresh();
+    if (observer_)
+        observer_->CaretMoved();
 }
 
 void DrawnRecordBox::SelectionChanged()

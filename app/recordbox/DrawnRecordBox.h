@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 #include "app/recordbox/RecordBox.h"
+#include "app/recordbox/RecordBoxObserver.h"
 #include "app/recordbox/RecordDocument.h"
 
 class InputMethod;
@@ -38,6 +39,8 @@ public:
     std::string GetBytes() const override { return text_.Bytes(); }
     void SetBytes(const std::string& bytes) override; // replaces the whole text
     void InsertBytes(const std::string& bytes); // at the caret, over the selection
+    void ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes); // one undo step
+    const RecordText& Text() const { return text_; }
     std::string GetSelectedBytes() const;
 
     void SetLook(const wxFont& font, const wxColour& colour) override;
@@ -55,6 +58,10 @@ public:
     std::size_t PositionFromPoint(const wxPoint& point);
     void SetCaretWidth(int width);
     std::size_t GetFirstVisibleLine() const { return topLine_; }
+    int GetLineHeight() const { return lineHeight_; }
+
+    // One observer (the accessible object) is told of edits and caret moves.
+    void SetObserver(RecordBoxObserver* observer) { observer_ = observer; }
 
     void CopySelection();
     void CutSelection();
@@ -130,6 +137,7 @@ private:
     std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
     wxTimer blink_, dragScroll_;
     std::vector<double> compositionEdges_; // the right edge of each of its characters
+    RecordBoxObserver* observer_ = nullptr;
     // Last, so that it goes first, while the rest of the box is still whole.
     std::unique_ptr<InputMethod> inputMethod_;
 };

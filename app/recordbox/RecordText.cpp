@@ -293,3 +293,15 @@ RecordText::Change RecordText::Redo()
     undo_.push_back(std::move(step));
     return change;
 }
+
+RecordText::Change RecordText::NextUndo() const
+{
+    const Step& step = undo_.back();
+    return Change{step.at, step.inserted.size(), step.removed.size()};
+}
+
+RecordText::Change RecordText::NextRedo() const
+{
+    const Step& step = redo_.back();
+    return Change{step.at, step.removed.size(), step.inserted.size()};
+}

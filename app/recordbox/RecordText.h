@@ -67,6 +67,9 @@ public:
     // Undoes (redoes) the last step.
     Change Undo();
     Change Redo();
+    // What Undo (Redo) would replace, before it does: `at`, `removed` and `inserted`.
+    Change NextUndo() const;
+    Change NextRedo() const;
 
 private:
     struct Step {

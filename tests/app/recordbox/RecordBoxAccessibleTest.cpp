@@ -1,0 +1,151 @@
+// The record box's accessible object inside the program, through ATK itself: what the
+// AT-SPI test (tests/app/accessibility) cannot see from outside: offsets out of range,
+// the box going away under a screen reader, and signals only once someone reads.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/frame.h>
+
+#include "app/recordbox/DrawnRecordBox.h"
+#include "tests/app/WindowTestSupport.h"
+
+namespace {
+
+// "本因坊" in UTF-8, two Shift-JIS bytes (no UTF-8), CR LF, an ESC.
+const std::string kRecord = "(;PB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]C[\x96\x7b]\r\n;B[pd]\x1b)";
+const char* const kShown = "(;PB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]C[\xef\xbf\xbd{]\r\n;B[pd]\xe2\x90\x9b)";
+
+class RecordBoxAccessible : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "record box", wxPoint(40, 40), wxSize(600, 320));
+        box = new DrawnRecordBox(frame, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+        box->SetBytes(kRecord);
+        frame->Show();
+        ASSERT_TRUE(PumpUntil([this] { return gtk_widget_get_mapped(box->m_wxwindow); }));
+        accessible = gtk_widget_get_accessible(box->m_wxwindow);
+        ASSERT_TRUE(ATK_IS_TEXT(accessible) && ATK_IS_EDITABLE_TEXT(accessible));
+        text = ATK_TEXT(accessible);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        Pump();
+    }
+
+    std::string Text(gint start, gint end)
+    {
+        gchar* got = atk_text_get_text(text, start, end);
+        std::string result = got;
+        g_free(got);
+        return result;
+    }
+
+    // Each signal as "name start length" (or "name offset"), with the text it names as
+    // the box held it when the signal came.
+    void Record(const char* name)
+    {
+        if (std::string(name) == "text-caret-moved")
+            g_signal_connect(accessible, name, G_CALLBACK(+[](AtkText*, gint offset, gpointer self) {
+                                 static_cast<RecordBoxAccessible*>(self)->told.push_back("caret " + std::to_string(offset));
+                             }), this);
+        else
+            g_signal_connect(accessible, name, G_CALLBACK(+[](AtkText* object, gint start, gint length, gpointer self) {
+                                 gchar* now = atk_text_get_text(object, start, start + length);
+                                 static_cast<RecordBoxAccessible*>(self)->told.push_back(
+                                     std::to_string(start) + " " + std::to_string(length) + " " + now);
+                                 g_free(now);
+                             }), this);
+    }
+
+    wxFrame* frame = nullptr;
+    DrawnRecordBox* box = nullptr;
+    AtkObject* accessible = nullptr;
+    AtkText* text = nullptr;
+    std::vector<std::string> told;
+};
+
+TEST_F(RecordBoxAccessible, AnswersInCharactersWhateverTheOffsets)
+{
+    EXPECT_EQ(atk_object_get_role(accessible), ATK_ROLE_TEXT);
+    EXPECT_STREQ(atk_object_get_name(accessible), "Record");
+    const std::string shown = kShown;
+    const gint count = static_cast<gint>(g_utf8_strlen(kShown, -1));
+    EXPECT_EQ(atk_text_get_character_count(text), count);
+    const struct {
+        gint start, end;
+        std::string expected;
+    } ranges[] = {
+        {0, -1, shown},
+        {5, 8, "\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a"},
+        {count - 2, count + 40, "\xe2\x90\x9b)"},
+        {count + 3, -1, ""},
+    };
+    for (const auto& r : ranges)
+        EXPECT_EQ(Text(r.start, r.end), r.expected) << r.start << " " << r.end;
+    EXPECT_EQ(atk_text_get_character_at_offset(text, 6), gunichar{0x56E0});
+    EXPECT_EQ(atk_text_get_character_at_offset(text, 11), gunichar{0xFFFD});
+    EXPECT_EQ(atk_text_get_character_at_offset(text, count), gunichar{0});
+
+    // The caret and the selection, both ways.
+    box->GotoPos(kRecord.find('{'));
+    EXPECT_EQ(atk_text_get_caret_offset(text), 12);
+    ASSERT_TRUE(atk_text_set_selection(text, 0, 5, 9));
+    EXPECT_EQ(box->GetSelectionStart(), 5u);
+    EXPECT_EQ(box->GetSelectionEnd(), kRecord.find("C["));
+    EXPECT_FALSE(atk_text_add_selection(text, 0, 1)); // one selection
+    EXPECT_TRUE(atk_text_remove_selection(text, 0));
+    EXPECT_EQ(atk_text_get_n_selections(text), 0);
+
+    // Lines, with their line breaks.
+    gint start = 0, end = 0;
+    gchar* line = atk_text_get_string_at_offset(text, 17, ATK_TEXT_GRANULARITY_LINE, &start, &end);
+    EXPECT_STREQ(line, ";B[pd]\xe2\x90\x9b)");
+    EXPECT_EQ(start, 16);
+    EXPECT_EQ(end, count);
+    g_free(line);
+}
+
+TEST_F(RecordBoxAccessible, TellsEditsOnceReadAndTheRemovedTextBeforeItGoes)
+{
+    for (const char* name : {"text-changed::insert", "text-changed::delete", "text-caret-moved"})
+        Record(name);
+    // Nobody has read the box: typing tells nothing that would need counting.
+    box->GotoPos(kRecord.find('{'));
+    SendKey(box, 'a', wxMOD_NONE, wxEVT_CHAR);
+    EXPECT_TRUE(told.empty()) << told.front();
+
+    EXPECT_EQ(atk_text_get_caret_offset(text), 13);
+    SendKey(box, 'b', wxMOD_NONE, wxEVT_CHAR);
+    SendKey(box, 'Z', wxMOD_CONTROL); // takes "ab" back, one step
+    // An edit through EditableText, over bytes that are no text.
+    atk_editable_text_delete_text(ATK_EDITABLE_TEXT(accessible), 11, 12);
+    const std::vector<std::string> expected = {
+        "13 1 b", "caret 14",                         // typed
+        "12 2 ab", "caret 12",                       // undone: told while still there
+        "11 1 \xef\xbf\xbd", "caret 11",              // EditableText
+    };
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(box->GetBytes(), "(;PB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]C[{]\r\n;B[pd]\x1b)");
+}
+
+TEST_F(RecordBoxAccessible, GoesDefunctWithTheBox)
+{
+    g_object_ref(accessible); // as a screen reader holds it
+    frame->Destroy();
+    frame = nullptr;
+    Pump();
+    AtkStateSet* states = atk_object_ref_state_set(accessible);
+    EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_DEFUNCT));
+    g_object_unref(states);
+    EXPECT_EQ(Text(0, -1), "");
+    EXPECT_EQ(atk_text_get_caret_offset(text), 0);
+    atk_editable_text_insert_text(ATK_EDITABLE_TEXT(accessible), "x", 1, nullptr);
+    g_object_unref(accessible);
+}
+
+} // namespace
