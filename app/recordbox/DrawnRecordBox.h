@@ -72,6 +72,7 @@ public:
 
 private:
     class Measure;
+    static constexpr int kMargin = 2; // between the box's edge and the text
 
     void Replace(std::size_t from, std::size_t to, const std::string& bytes,
                  RecordText::Edit edit = RecordText::Edit::Other);

@@ -1,0 +1,129 @@
+// The record box's mouse: clicks and drags that select characters, words or lines, the
+// middle click's paste, and the context menu.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "app/platform/Clipboard.h"
+#include "app/recordbox/DrawnRecordBox.h"
+
+namespace {
+
+constexpr int kDragScrollMilliseconds = 50; // a step of the view while a drag is held outside it
+
+} // namespace
+
+void DrawnRecordBox::OnMouse(wxMouseEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN) {
+        SetFocus();
+        if (!HasCapture())
+            CaptureMouse();
+        dragging_ = true;
+        dragUnit_ = Unit::Character;
+        MoveCaret(PositionFromPoint(event.GetPosition()), event.ShiftDown());
+    } else if (type == wxEVT_LEFT_DCLICK)
+        SelectUnit(event.GetPosition(), Unit::Word);
+    else if (type == wxEVT_MOTION) {
+        if (dragging_ && event.LeftIsDown())
+            DragTo(event.GetPosition());
+    } else if (type == wxEVT_LEFT_UP)
+        EndDrag();
+    event.Skip(); // focus handling and the like
+}
+
+std::pair<std::size_t, std::size_t> DrawnRecordBox::UnitAt(std::size_t position) const
+{
+    if (dragUnit_ == Unit::Word)
+        return {text_.WordStart(position), text_.WordEnd(position)};
+    if (dragUnit_ == Unit::Line) {
+        // The line with its line break, as GTK's text view selects it.
+        const std::size_t line = text_.LineOf(position);
+        return {text_.LineStart(line), line + 1 < text_.LineCount() ? text_.LineStart(line + 1) : text_.Size()};
+    }
+    return {position, position};
+}
+
+void DrawnRecordBox::SelectUnit(const wxPoint& point, Unit unit)
+{
+    SetFocus();
+    if (!HasCapture())
+        CaptureMouse();
+    dragging_ = true;
+    dragUnit_ = unit;
+    std::tie(unitStart_, unitEnd_) = UnitAt(PositionFromPoint(point));
+    SetSelection(unitStart_, unitEnd_);
+}
+
+void DrawnRecordBox::DragTo(const wxPoint& point)
+{
+    // By whole units: from the far end of the first unit to the far end of the one under
+    // the pointer.
+    const auto [start, end] = UnitAt(PositionFromPoint(point));
+    if (dragUnit_ == Unit::Character)
+        MoveCaret(start, true);
+    else if (start < unitStart_)
+        SetSelection(unitEnd_, start);
+    else
+        SetSelection(unitStart_, std::max(end, unitEnd_));
+    if (wxRect(GetClientSize()).Contains(point))
+        dragScroll_.Stop();
+    else if (!dragScroll_.IsRunning())
+        dragScroll_.Start(kDragScrollMilliseconds);
+}
+
+void DrawnRecordBox::EndDrag()
+{
+    dragging_ = false;
+    dragScroll_.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void DrawnRecordBox::OnMiddleUp(wxMouseEvent& event)
+{
+    // X11's primary selection: paste where the click was.
+    const std::size_t at = PositionFromPoint(event.GetPosition());
+    anchor_ = caret_ = at;
+    if (std::optional<std::string> text = Clipboard::ReadPrimarySelection())
+        InsertBytes(*text);
+}
+
+void DrawnRecordBox::OnContextMenu(wxContextMenuEvent& event)
+{
+    // From the keyboard (the Menu key, Shift+F10) the menu opens at the caret, below its
+    // line; from the mouse, at the pointer.
+    wxPoint at = event.GetPosition();
+    if (at != wxDefaultPosition)
+        at = ScreenToClient(at);
+    else {
+        EnsureCaretVisible();
+        at = PointFromPosition(caret_) + wxPoint(0, lineHeight_);
+    }
+    const bool selection = anchor_ != caret_;
+    wxMenu menu;
+    menu.Append(wxID_UNDO)->Enable(text_.CanUndo());
+    menu.Append(wxID_REDO)->Enable(text_.CanRedo());
+    menu.AppendSeparator();
+    menu.Append(wxID_CUT)->Enable(selection);
+    menu.Append(wxID_COPY)->Enable(selection);
+    menu.Append(wxID_PASTE)->Enable(Clipboard::OffersText());
+    menu.Append(wxID_DELETE)->Enable(selection);
+    menu.AppendSeparator();
+    menu.Append(wxID_SELECTALL);
+
+    switch (GetPopupMenuSelectionFromUser(menu, at)) {
+    case wxID_UNDO: Undo(); break;
+    case wxID_REDO: Redo(); break;
+    case wxID_CUT: CutSelection(); break;
+    case wxID_COPY: CopySelection(); break;
+    case wxID_PASTE: PasteClipboard(); break;
+    case wxID_DELETE: DeleteSelection(); break;
+    case wxID_SELECTALL: SelectAll(); break;
+    default: break;
+    }
+}
