@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -87,6 +88,7 @@ private:
     std::pair<std::size_t, std::size_t> UnitAt(std::size_t position) const; // its start and end
     void DragTo(const wxPoint& point); // the selection's end follows the pointer
     void EndDrag();
+    void Drop(bool copy); // the selection dragged: moved or copied where it was let go
     void EnsureCaretVisible();
     void ScrollTo(std::size_t topLine, double xOffset);
     void UpdateScrollBars();
@@ -136,6 +138,12 @@ private:
     bool overwrite_ = false; // Insert toggles it
     Unit dragUnit_ = Unit::Character;
     std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
+    struct Moving {           // the selection being dragged
+        wxPoint pressed;      // where the button went down
+        std::size_t dropAt;   // where it would go
+        bool started = false; // whether the pointer has moved far enough
+    };
+    std::optional<Moving> moving_;
     wxTimer blink_, dragScroll_;
     std::vector<double> compositionEdges_; // the right edge of each of its characters
     RecordBoxObserver* observer_ = nullptr;

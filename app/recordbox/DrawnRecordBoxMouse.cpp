@@ -1,10 +1,13 @@
-// The record box's mouse: clicks and drags that select characters, words or lines, the
-// middle click's paste, and the context menu.
+// The record box's mouse: clicks and drags that select characters, words or lines, a
+// selection dragged elsewhere in the box (moved, or copied with Ctrl), the middle click's
+// paste, and the context menu.
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "app/platform/Clipboard.h"
@@ -25,15 +28,51 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
             CaptureMouse();
         dragging_ = true;
         dragUnit_ = Unit::Character;
-        MoveCaret(PositionFromPoint(event.GetPosition()), event.ShiftDown());
+        const std::size_t at = PositionFromPoint(event.GetPosition());
+        // A press inside the selection may begin to drag it elsewhere; until the pointer
+        // moves, nothing changes.
+        if (!event.ShiftDown() && GetSelectionStart() < at && at < GetSelectionEnd())
+            moving_ = Moving{event.GetPosition(), at};
+        else
+            MoveCaret(at, event.ShiftDown());
     } else if (type == wxEVT_LEFT_DCLICK)
         SelectUnit(event.GetPosition(), Unit::Word);
     else if (type == wxEVT_MOTION) {
         if (dragging_ && event.LeftIsDown())
             DragTo(event.GetPosition());
-    } else if (type == wxEVT_LEFT_UP)
+    } else if (type == wxEVT_LEFT_UP) {
+        if (moving_)
+            Drop(event.ControlDown());
         EndDrag();
+    }
     event.Skip(); // focus handling and the like
+}
+
+void DrawnRecordBox::Drop(bool copy)
+{
+    const Moving moving = *moving_;
+    moving_.reset();
+    SetCursor(wxCursor(wxCURSOR_IBEAM));
+    if (!moving.started) {
+        // Only a click: the caret goes where it was.
+        MoveCaret(moving.dropAt, false);
+        return;
+    }
+    const std::size_t start = GetSelectionStart(), end = GetSelectionEnd(), at = moving.dropAt;
+    const std::string selected = GetSelectedBytes();
+    const std::string& bytes = text_.Bytes();
+    if (copy) {
+        Replace(at, at, selected);
+        SetSelection(at, at + selected.size());
+    } else if (at < start) {
+        // One replacement, so that one undo puts the text back where it was.
+        Replace(at, end, selected + bytes.substr(at, start - at));
+        SetSelection(at, at + selected.size());
+    } else if (at > end) {
+        Replace(start, at, bytes.substr(end, at - end) + selected);
+        SetSelection(at - selected.size(), at);
+    } else
+        Refresh(); // dropped on itself: the drop caret goes
 }
 
 std::pair<std::size_t, std::size_t> DrawnRecordBox::UnitAt(std::size_t position) const
@@ -61,6 +100,19 @@ void DrawnRecordBox::SelectUnit(const wxPoint& point, Unit unit)
 
 void DrawnRecordBox::DragTo(const wxPoint& point)
 {
+    if (moving_) {
+        // Dragging the selection: a caret shows where it would go.
+        const wxPoint moved = point - moving_->pressed;
+        if (!moving_->started && std::abs(moved.x) < wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) &&
+            std::abs(moved.y) < wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this))
+            return;
+        if (!moving_->started)
+            SetCursor(wxCursor(wxCURSOR_HAND));
+        moving_->started = true;
+        moving_->dropAt = PositionFromPoint(point);
+        Refresh();
+        return;
+    }
     // By whole units: from the far end of the first unit to the far end of the one under
     // the pointer.
     const auto [start, end] = UnitAt(PositionFromPoint(point));
@@ -78,6 +130,11 @@ void DrawnRecordBox::DragTo(const wxPoint& point)
 
 void DrawnRecordBox::EndDrag()
 {
+    if (moving_) { // the mouse was taken away: nothing moves
+        moving_.reset();
+        SetCursor(wxCursor(wxCURSOR_IBEAM));
+        Refresh();
+    }
     dragging_ = false;
     dragScroll_.Stop();
     if (HasCapture())

@@ -38,6 +38,11 @@ void DrawnRecordBox::OnPaint(wxPaintEvent&)
     DrawComposition(*gc);
     if (HasFocus())
         PaintCaret(*gc);
+    if (moving_ && moving_->started) { // where a dragged selection would go
+        const wxPoint at = PointFromPosition(moving_->dropAt);
+        gc->SetBrush(wxBrush(colour_));
+        gc->DrawRectangle(at.x, at.y, std::max(1, caretWidth_), lineHeight_);
+    }
 }
 
 void DrawnRecordBox::PaintLine(wxGraphicsContext& gc, std::size_t line, double y)

@@ -241,6 +241,61 @@ TEST_F(RecordBoxWindow, TripleClickSelectsTheLineAndDoubleClickDragSelectsWords)
     }
 }
 
+// A selection dragged elsewhere in the box moves there (with Ctrl, a copy goes there),
+// as one step that one undo takes back, and stays selected; let go on itself, or only
+// clicked, it stays where it is.
+TEST_F(RecordBoxWindow, ASelectionDraggedElsewhereMovesThere)
+{
+    const std::string record = "(;B[pd];W[dp]C[move me];B[qq])";
+    GtkWidget* text = box->m_wxwindow;
+    const auto screen = [&](std::size_t position) {
+        const GdkRectangle origin = OnScreen(text);
+        const wxPoint at = box->PointFromPosition(position);
+        return std::to_string(origin.x + at.x + 1) + " " + std::to_string(origin.y + at.y + 5);
+    };
+    const std::size_t start = record.find("C["), end = record.find(";B[qq]");
+    struct Case {
+        const char* name;
+        std::size_t to;      // where it is let go
+        const char* keys;    // held meanwhile
+        std::string after;   // the record then
+        std::string selected;
+    };
+    const Case cases[] = {
+        {"back", 2, "", "(;C[move me]B[pd];W[dp];B[qq])", "C[move me]"},
+        {"forward", record.size() - 1, "", "(;B[pd];W[dp];B[qq]C[move me])", "C[move me]"},
+        {"copied with Ctrl", 2, "ctrl", "(;C[move me]B[pd];W[dp]C[move me];B[qq])", "C[move me]"},
+        {"on itself", start + 4, "", record, "C[move me]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetBytes(record);
+        box->SetSelection(start, end);
+        Pump(std::chrono::milliseconds(600)); // no double click with the case before
+        const std::string hold = *c.keys ? std::string(" keydown ") + c.keys : "";
+        const std::string release = *c.keys ? std::string(" keyup ") + c.keys : "";
+        ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + screen(start + 3) + " mousedown 1 sleep 0.2 mousemove " +
+                                    screen(start + 6) + " sleep 0.1 mousemove " + screen(c.to) + hold +
+                                    " sleep 0.2 mouseup 1" + release),
+                  0);
+        Pump(std::chrono::milliseconds(200));
+        EXPECT_EQ(box->GetBytes(), c.after);
+        EXPECT_EQ(box->GetSelectedBytes(), c.selected);
+        box->Undo();
+        EXPECT_EQ(box->GetBytes(), record) << "one undo puts it back";
+    }
+
+    // A click inside the selection, without a drag, puts the caret there.
+    box->SetBytes(record);
+    box->SetSelection(start, end);
+    Pump(std::chrono::milliseconds(600));
+    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + screen(start + 4) + " click 1"), 0);
+    Pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(box->GetBytes(), record);
+    EXPECT_EQ(box->GetSelectionStart(), box->GetSelectionEnd());
+    EXPECT_EQ(box->GetCurrentPos(), start + 4);
+}
+
 // A control character is drawn as its name in a frame, by the box itself: the same
 // picture whatever the font has, each name its own, and no blank where a font has no
 // picture of controls.
