@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         initial.append(seed);
     document.Assign(initial);
 
-    for (int edit = 0; edit < 32 && !input.rest.empty(); ++edit) {
+    for (int step = 0; step < 32 && !input.rest.empty(); ++step) {
         const unsigned what = input.Byte();
         const std::size_t at = text.Size() ? (input.Byte() << 8 | input.Byte()) % (text.Size() + 1) : 0;
         RecordText::Change change;
