@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/recordbox/RecordCharacters.h"
 #include "app/recordbox/RecordText.h"
 
 namespace {
@@ -11,35 +12,11 @@ bool IsContinuation(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-void AppendUtf8(std::string& out, unsigned codePoint)
-{
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-}
-
 } // namespace
 
 std::string AccessibleText(std::string_view bytes)
 {
-    std::string text;
-    text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = CharacterLength(bytes, i);
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (length > 1)
-            text.append(bytes.substr(i, length));
-        else if (c == '\t' || c == '\r' || c == '\n')
-            text += static_cast<char>(c);
-        else if (c < 0x20 || c == 0x7F)
-            AppendUtf8(text, c == 0x7F ? 0x2421 : 0x2400 + c);
-        else if (c >= 0x80)
-            AppendUtf8(text, 0xFFFD);
-        else
-            text += static_cast<char>(c);
-        i += length;
-    }
-    return text;
+    return TextWithPictures(bytes, "\t\r\n");
 }
 
 template <typename More>

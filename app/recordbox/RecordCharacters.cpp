@@ -114,3 +114,28 @@ const char* ControlName(unsigned char byte)
         return "DEL";
     return byte < 0x20 ? kNames[byte] : nullptr;
 }
+
+std::string TextWithPictures(std::string_view bytes, std::string_view kept)
+{
+    const auto append = [](std::string& out, unsigned codePoint) { // three bytes: U+0800 to U+FFFF
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    };
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = CharacterLength(bytes, i);
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (length > 1)
+            text.append(bytes.substr(i, length));
+        else if ((c < 0x20 || c == 0x7F) && kept.find(static_cast<char>(c)) == std::string_view::npos)
+            append(text, c == 0x7F ? 0x2421 : 0x2400 + c);
+        else if (c >= 0x80)
+            append(text, 0xFFFD);
+        else
+            text += static_cast<char>(c);
+        i += length;
+    }
+    return text;
+}

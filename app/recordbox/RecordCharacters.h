@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // What the record box needs to know of a Unicode character, from small tables rather
@@ -27,3 +28,8 @@ WordClass WordClassOf(long codePoint);
 // draws in a small frame of its own: "NUL", "SOH", ... "US", "DEL"; nullptr for any
 // other byte. A tab and the line breaks are no such characters.
 const char* ControlName(unsigned char byte);
+
+// The record's bytes as valid UTF-8 text, one code point for each code point and for each
+// stray byte: valid UTF-8 as itself, a control character as its picture (U+2400 and on,
+// DEL as U+2421) unless `kept` holds it, then as itself, any other byte as U+FFFD.
+std::string TextWithPictures(std::string_view bytes, std::string_view kept);

@@ -29,27 +29,7 @@ std::size_t CountCharacters(std::string_view bytes)
 
 std::string ShownText(std::string_view bytes)
 {
-    std::string shown;
-    shown.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = CharacterLength(bytes, i);
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (length > 1)
-            shown.append(bytes.substr(i, length));
-        else if (c == '\t')
-            shown += ' ';
-        else if (c < 0x20 || c == 0x7F) { // U+2400 to U+241F, U+2421: the control's picture
-            const unsigned picture = c == 0x7F ? 0x2421 : 0x2400 + c;
-            shown += static_cast<char>(0xE0 | (picture >> 12));
-            shown += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
-            shown += static_cast<char>(0x80 | (picture & 0x3F));
-        } else if (c >= 0x80)
-            shown += "\xEF\xBF\xBD"; // U+FFFD
-        else
-            shown += static_cast<char>(c);
-        i += length;
-    }
-    return shown;
+    return TextWithPictures(bytes, "\t");
 }
 
 void RecordLayout::Reset(float tab)

@@ -17,9 +17,10 @@ public:
     virtual void RightEdges(std::string_view text, std::vector<float>& edges) = 0;
 };
 
-// The shown form of a record's bytes: a character that is valid UTF-8 as itself, a
-// control character as its picture (U+2400 and on), any other byte as U+FFFD. (The box
-// draws control characters itself and measures none of them.)
+// The shown form of a run of the record's bytes: a character that is valid UTF-8 as
+// itself, a control character as its picture, any other byte as U+FFFD (see
+// TextWithPictures). The box draws control characters itself and measures none of them;
+// a tab, a run of its own, is never drawn.
 std::string ShownText(std::string_view bytes);
 
 // Where the characters of the record box's lines lie across the box, measured lazily and
