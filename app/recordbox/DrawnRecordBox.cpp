@@ -116,6 +116,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
             return EndDrag();
         DragTo(ScreenToClient(wxGetMousePosition()));
     }, kDragScrollTimer);
+    AcceptDrops();
     inputMethod_ = std::make_unique<InputMethod>(*this, [this] { CompositionChanged(); });
     MakeAccessible(*this);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/dnd.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -25,6 +26,10 @@ class wxGraphicsContext;
 // context menu, middle click) puts the clipboard's bytes in as they are, and copy and
 // cut put the selected bytes on the clipboard as they are; so does selecting, for the X
 // primary selection.
+//
+// Text dragged from another program and dropped on the box goes in where it is dropped,
+// as one undo step; a selection dragged out of the box can be dropped in another program,
+// which moves or copies it (see DrawnRecordBoxDrag.cpp).
 //
 // An input method's composition shows at the caret, in the line, until it is committed
 // (see InputMethod and DrawnComposition.cpp).
@@ -89,6 +94,14 @@ private:
     void DragTo(const wxPoint& point); // the selection's end follows the pointer
     void EndDrag();
     void Drop(bool copy); // the selection dragged: moved or copied where it was let go
+    // Drags to and from other programs (DrawnRecordBoxDrag.cpp).
+    class DropTarget;
+    void AcceptDrops();
+    void DragOut(); // the selection dragged out of the box, to wherever it is dropped
+    wxDragResult DragOver(const wxPoint& point, wxDragResult suggested);
+    void DragLeft();
+    wxDragResult Dropped(const wxPoint& point, const std::string& bytes, wxDragResult suggested);
+    std::optional<std::size_t> DropCaret() const; // where a dragged text would go, if one is over the box
     void EnsureCaretVisible();
     void ScrollTo(std::size_t topLine, double xOffset);
     void UpdateScrollBars();
@@ -144,6 +157,8 @@ private:
         bool started = false; // whether the pointer has moved far enough
     };
     std::optional<Moving> moving_;
+    std::optional<std::size_t> dragOverAt_; // where a drag from outside the box would go
+    bool draggingOut_ = false, droppedBack_ = false; // the selection dragged out; dropped on the box again
     wxTimer blink_, dragScroll_;
     std::vector<double> compositionEdges_; // the right edge of each of its characters
     RecordBoxObserver* observer_ = nullptr;

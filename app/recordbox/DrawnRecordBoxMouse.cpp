@@ -1,6 +1,6 @@
 // The record box's mouse: clicks and drags that select characters, words or lines, a
-// selection dragged elsewhere in the box (moved, or copied with Ctrl), the middle click's
-// paste, and the context menu.
+// selection dragged elsewhere in the box (moved, or copied with Ctrl; out of the box, see
+// DrawnRecordBoxDrag.cpp), the middle click's paste, and the context menu.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -38,8 +38,13 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
     } else if (type == wxEVT_LEFT_DCLICK)
         SelectUnit(event.GetPosition(), Unit::Word);
     else if (type == wxEVT_MOTION) {
-        if (dragging_ && event.LeftIsDown())
+        if (dragging_ && event.LeftIsDown()) {
             DragTo(event.GetPosition());
+            // Out of the box, the selection becomes a drag that other programs can take;
+            // GTK starts it from this very event.
+            if (moving_ && moving_->started && !wxRect(GetClientSize()).Contains(event.GetPosition()))
+                return DragOut();
+        }
     } else if (type == wxEVT_LEFT_UP) {
         if (moving_)
             Drop(event.ControlDown());

@@ -2,6 +2,7 @@
 // control characters' frames, and the caret.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <wx/dcclient.h>
@@ -38,8 +39,8 @@ void DrawnRecordBox::OnPaint(wxPaintEvent&)
     DrawComposition(*gc);
     if (HasFocus())
         PaintCaret(*gc);
-    if (moving_ && moving_->started) { // where a dragged selection would go
-        const wxPoint at = PointFromPosition(moving_->dropAt);
+    if (const std::optional<std::size_t> dropAt = DropCaret()) { // where a dragged text would go
+        const wxPoint at = PointFromPosition(*dropAt);
         gc->SetBrush(wxBrush(colour_));
         gc->DrawRectangle(at.x, at.y, std::max(1, caretWidth_), lineHeight_);
     }

@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "app/recordbox/DrawnRecordBox.h"
@@ -294,6 +295,98 @@ TEST_F(RecordBoxWindow, ASelectionDraggedElsewhereMovesThere)
     EXPECT_EQ(box->GetBytes(), record);
     EXPECT_EQ(box->GetSelectionStart(), box->GetSelectionEnd());
     EXPECT_EQ(box->GetCurrentPos(), start + 4);
+}
+
+// Text dragged between the box and a GTK text view beside it, which GTK drags to and
+// from as it does with any other program: what is dropped on the box goes in where it is
+// dropped, byte for byte, as one undo step; the box's selection dropped on the text view
+// goes there, and from the box when the drop moves it (Shift held, as GTK has it) but not
+// when it copies it (by default, between different text boxes); dragged out and back in,
+// it moves within the box as one step.
+TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
+{
+    box->SetSize(15, 12, 300, 263);
+    auto* other = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(330, 12), wxSize(250, 263), wxTE_MULTILINE);
+    GtkTextView* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(other->m_widget)));
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(view)); }));
+    Pump();
+
+    const std::string record = "(;B[pd];W[dp]C[move me];B[qq])";
+    const std::string others = "0123 \xce\xa9\xcf\x88 56789"; // with an omega and a psi
+    const std::size_t start = record.find("C["), end = record.find(";B[qq]");
+    const auto inBox = [&](std::size_t position, int dx = 1) {
+        const GdkRectangle origin = OnScreen(box->m_wxwindow);
+        const wxPoint at = box->PointFromPosition(position);
+        return std::to_string(origin.x + at.x + dx) + " " + std::to_string(origin.y + at.y + 5);
+    };
+    const auto inView = [&](long character, int dx = 1) {
+        GtkTextIter iter;
+        gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &iter, static_cast<gint>(character));
+        GdkRectangle location;
+        gtk_text_view_get_iter_location(view, &iter, &location);
+        int x = 0, y = 0, originX = 0, originY = 0;
+        gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_TEXT, location.x, location.y, &x, &y);
+        gdk_window_get_origin(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT), &originX, &originY);
+        return std::to_string(originX + x + dx) + " " + std::to_string(originY + y + location.height / 2);
+    };
+    // GTK follows a drag only in steps: a few moves, each given time, from the press at the
+    // first point to the release at the last; `keys` are held from the first move on.
+    const auto drag = [&](const std::vector<std::string>& path, const std::string& keys) {
+        std::string command = "xdotool mousemove " + path.front() + " mousedown 1 sleep 0.2";
+        if (!keys.empty())
+            command += " keydown " + keys;
+        for (std::size_t i = 1; i < path.size(); ++i)
+            command += " mousemove " + path[i] + " sleep 0.2";
+        command += " mouseup 1";
+        if (!keys.empty())
+            command += " keyup " + keys;
+        ASSERT_EQ(ShellWhilePumping(command), 0);
+    };
+
+    // From the text view onto the box (its characters counted as characters, the box's as bytes).
+    box->SetBytes(record);
+    other->ChangeValue(wxString::FromUTF8(others));
+    other->SetSelection(5, 7); // "Ωψ"
+    Pump(std::chrono::milliseconds(600));
+    drag({inView(5), inView(7), inBox(start, 6), inBox(start)}, "");
+    const std::string dropped = record.substr(0, start) + "\xce\xa9\xcf\x88" + record.substr(start);
+    EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == dropped; })) << box->GetBytes();
+    EXPECT_EQ(other->GetValue().utf8_string(), others) << "copied, as GTK drags between text boxes";
+    box->Undo();
+    EXPECT_EQ(box->GetBytes(), record) << "one undo takes it out";
+
+    struct Case {
+        const char* name;
+        const char* keys;   // held once the drag has begun
+        bool moved;         // whether the box loses the selection
+    };
+    for (const Case& c : {Case{"moved with Shift", "shift", true}, Case{"copied", "", false}}) {
+        SCOPED_TRACE(c.name);
+        box->SetBytes(record);
+        box->SetSelection(start, end);
+        other->ChangeValue(wxString::FromUTF8(others));
+        Pump(std::chrono::milliseconds(600));
+        drag({inBox(start + 3), inBox(start + 6), inView(4, 6), inView(4)}, c.keys);
+        const std::string taken = others.substr(0, 4) + "C[move me]" + others.substr(4);
+        EXPECT_TRUE(PumpUntil([&] { return other->GetValue().utf8_string() == taken; })) << other->GetValue();
+        const std::string left = c.moved ? record.substr(0, start) + record.substr(end) : record;
+        EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == left; })) << box->GetBytes();
+        box->Undo();
+        EXPECT_EQ(box->GetBytes(), record) << "one undo puts it back";
+    }
+
+    // Out of the box (over the text view) and back: moved within the box, one step.
+    box->SetBytes(record);
+    box->SetSelection(start, end);
+    other->ChangeValue(wxString::FromUTF8(others));
+    Pump(std::chrono::milliseconds(600));
+    drag({inBox(start + 3), inBox(start + 6), inView(4), inView(2), inBox(2, 6), inBox(2)}, "");
+    const std::string moved = "(;C[move me]B[pd];W[dp];B[qq])";
+    EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == moved; })) << box->GetBytes();
+    EXPECT_EQ(box->GetSelectedBytes(), "C[move me]");
+    EXPECT_EQ(other->GetValue().utf8_string(), others);
+    box->Undo();
+    EXPECT_EQ(box->GetBytes(), record) << "one undo puts it back";
 }
 
 // A control character is drawn as its name in a frame, by the box itself: the same

@@ -1,0 +1,116 @@
+// The record box's drags to and from other programs, as GTK's text boxes have them: text
+// dragged over the box shows the drop caret where it would go and goes in there when
+// dropped, as one undo step; the selection dragged out of the box can be dropped in
+// another program, and goes from the box when that program moves it (not when it copies
+// it). Dropped on the box again, it moves (or with Ctrl is copied) within the box as a
+// drag that never left it does: one step, which one Undo takes back.
+#include <optional>
+#include <string>
+
+#include <wx/utils.h>
+
+#include "app/platform/gtk/RecordDrag.h"
+#include "app/recordbox/DrawnRecordBox.h"
+
+class DrawnRecordBox::DropTarget : public wxDropTarget {
+public:
+    explicit DropTarget(DrawnRecordBox& box) : wxDropTarget(new RecordDragData), box_(box) {}
+
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override
+    {
+        if (wxDropTarget::OnDragOver(x, y, suggested) == wxDragNone) { // no text
+            box_.DragLeft();
+            return wxDragNone;
+        }
+        return box_.DragOver(wxPoint(x, y), suggested);
+    }
+
+    void OnLeave() override { box_.DragLeft(); }
+
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override
+    {
+        if (!GetData()) {
+            box_.DragLeft();
+            return wxDragNone;
+        }
+        return box_.Dropped(wxPoint(x, y), static_cast<RecordDragData*>(GetDataObject())->Bytes(), suggested);
+    }
+
+private:
+    DrawnRecordBox& box_;
+};
+
+void DrawnRecordBox::AcceptDrops()
+{
+    SetDropTarget(new DropTarget(*this));
+}
+
+std::optional<std::size_t> DrawnRecordBox::DropCaret() const
+{
+    if (moving_ && moving_->started)
+        return moving_->dropAt;
+    return dragOverAt_;
+}
+
+void DrawnRecordBox::DragOut()
+{
+    const std::size_t start = GetSelectionStart(), end = GetSelectionEnd();
+    const std::string selected = GetSelectedBytes();
+    // The drag takes the pointer from here: the box lets it go, and shows no drop caret
+    // until the drag comes back over it.
+    moving_.reset();
+    dragging_ = false;
+    dragScroll_.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+    SetCursor(wxCursor(wxCURSOR_IBEAM));
+    Refresh();
+
+    draggingOut_ = true;
+    droppedBack_ = false;
+    const wxDragResult result = DragBytes(*this, selected);
+    draggingOut_ = false;
+    DragLeft();
+    // Moved to another program: the selection goes, as one step of its own. Dropped on
+    // the box again, it has moved already.
+    if (!droppedBack_ && result == wxDragMove && text_.Bytes().compare(start, end - start, selected) == 0)
+        Replace(start, end, std::string());
+}
+
+wxDragResult DrawnRecordBox::DragOver(const wxPoint& point, wxDragResult suggested)
+{
+    const std::size_t at = PositionFromPoint(point);
+    if (dragOverAt_ != at) {
+        dragOverAt_ = at;
+        Refresh();
+    }
+    // The box's own selection moves unless Ctrl is held, as within the box; text from
+    // elsewhere is moved or copied as its program and the keys held suggest.
+    if (draggingOut_)
+        return wxGetMouseState().ControlDown() ? wxDragCopy : wxDragMove;
+    return suggested;
+}
+
+void DrawnRecordBox::DragLeft()
+{
+    if (!dragOverAt_)
+        return;
+    dragOverAt_.reset();
+    Refresh();
+}
+
+wxDragResult DrawnRecordBox::Dropped(const wxPoint& point, const std::string& bytes, wxDragResult suggested)
+{
+    DragLeft();
+    const std::size_t at = PositionFromPoint(point);
+    if (draggingOut_) {
+        droppedBack_ = true;
+        moving_ = Moving{wxPoint(), at, true};
+        Drop(suggested == wxDragCopy);
+        return suggested;
+    }
+    if (bytes.empty())
+        return wxDragNone;
+    Replace(at, at, bytes);
+    return suggested;
+}
