@@ -329,26 +329,48 @@ TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
         gdk_window_get_origin(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT), &originX, &originY);
         return std::to_string(originX + x + dx) + " " + std::to_string(originY + y + location.height / 2);
     };
-    // GTK follows a drag only in steps: a few moves, each given time, from the press at the
-    // first point to the release at the last; `keys` are held from the first move on.
+    // GTK follows a drag only in steps: a few moves, each given time.
+    const auto moves = [](const std::vector<std::string>& path) {
+        std::string command;
+        for (const std::string& point : path)
+            command += " mousemove " + point + " sleep 0.2";
+        return command;
+    };
+    // A drag pressed at the path's first point and let go at its last; `keys` are held
+    // from the first move on.
     const auto drag = [&](const std::vector<std::string>& path, const std::string& keys) {
         std::string command = "xdotool mousemove " + path.front() + " mousedown 1 sleep 0.2";
         if (!keys.empty())
             command += " keydown " + keys;
-        for (std::size_t i = 1; i < path.size(); ++i)
-            command += " mousemove " + path[i] + " sleep 0.2";
-        command += " mouseup 1";
+        command += moves(std::vector<std::string>(path.begin() + 1, path.end())) + " mouseup 1";
         if (!keys.empty())
             command += " keyup " + keys;
         ASSERT_EQ(ShellWhilePumping(command), 0);
     };
 
-    // From the text view onto the box (its characters counted as characters, the box's as bytes).
+    // From the text view onto the box (its characters counted as characters, the box's as
+    // bytes). While the drag is over the box, the drop caret shows where the text would go
+    // (here after the record's end, where nothing else is drawn), and it goes when the drag
+    // leaves the box.
     box->SetBytes(record);
     other->ChangeValue(wxString::FromUTF8(others));
-    other->SetSelection(5, 7); // "Ωψ"
+    other->SetSelection(5, 7); // the omega and the psi
+    other->SetFocus();
     Pump(std::chrono::milliseconds(600));
-    drag({inView(5), inView(7), inBox(start, 6), inBox(start)}, "");
+    const GdkRectangle origin = OnScreen(box->m_wxwindow);
+    const wxPoint after = box->PointFromPosition(record.size());
+    const auto caretInk = [&] {
+        const std::vector<guchar> pixels = Screen(GdkRectangle{origin.x + after.x, origin.y + after.y, 1, box->GetLineHeight()});
+        return std::count_if(pixels.begin(), pixels.end(), [](guchar level) { return level < 128; });
+    };
+    ASSERT_EQ(caretInk(), 0);
+    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + inView(5) + " mousedown 1 sleep 0.2" +
+                                moves({inView(7), inBox(record.size(), 20), inBox(record.size(), 15)})),
+              0);
+    EXPECT_TRUE(PumpUntil([&] { return caretInk() >= box->GetLineHeight(); })) << "the drop caret shows";
+    ASSERT_EQ(ShellWhilePumping("xdotool" + moves({inView(2), inView(1)})), 0);
+    EXPECT_TRUE(PumpUntil([&] { return caretInk() == 0; })) << "the drop caret goes";
+    ASSERT_EQ(ShellWhilePumping("xdotool" + moves({inBox(start, 6), inBox(start)}) + " mouseup 1"), 0);
     const std::string dropped = record.substr(0, start) + "\xce\xa9\xcf\x88" + record.substr(start);
     EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == dropped; })) << box->GetBytes();
     EXPECT_EQ(other->GetValue().utf8_string(), others) << "copied, as GTK drags between text boxes";
