@@ -23,7 +23,8 @@ function fitVertexSize(game) {
   return Math.max(6, Math.min(48, Math.floor(side)));
 }
 
-// What each key does, when focus is not in a field that takes the key itself.
+// What each key does, when focus is not in a control that takes the key itself; an
+// action that returns false leaves the key to the browser.
 const keys = {
   ArrowLeft: (act) => act.step(-1),
   ArrowRight: (act) => act.step(1),
@@ -54,7 +55,12 @@ export class Viewer extends Component {
     this.act = {
       goTo: (index) => moved(this.nav.goTo(index)),
       step: (delta) => moved(this.nav.step(delta)),
-      chooseVariation: (delta) => this.nav.chooseVariation(delta) && changed(),
+      // Only a position with variations takes Up and Down; elsewhere they scroll the page.
+      chooseVariation: (delta) => {
+        if (!this.nav.chooseVariation(delta)) return false;
+        changed();
+        return true;
+      },
       pickVariation: (child) => this.nav.pickVariation(child) && changed(),
       showNumbers: (on) => this.setState({ showNumbers: on }),
       chooseEncoding: (encoding) => {
@@ -100,12 +106,11 @@ export class Viewer extends Component {
     if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return;
     const target = event.target;
     const tag = target?.tagName;
-    // Fields that take these keys themselves keep them (the slider moves the board anyway).
-    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox')) return;
+    // Controls that take these keys themselves keep them: the lists of encodings and games,
+    // the game's number, the slider (which moves the board itself).
+    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox') || target?.isContentEditable) return;
     const action = keys[event.key];
-    if (!action) return;
-    event.preventDefault();
-    action(this.act);
+    if (action && action(this.act) !== false) event.preventDefault();
   }
 
   onWheel(event) {
