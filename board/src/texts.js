@@ -41,6 +41,11 @@ export const texts = {
     cutOff: 'The record ends early (it is cut off); it is shown as far as it goes.',
     badSize: (value) => `The board size SZ[${value}] cannot be shown (1 to 52 points a side); a 19 by 19 board is shown instead.`,
     failed: 'The record could not be shown:',
+    // The page's description for search engines and link previews.
+    description: (title, { PB, PW, EV, DT, RE }) => [
+      `${title}: a game of Go`,
+      PB && PW ? `, ${PB} (Black) against ${PW} (White)` : PB ? `, ${PB} with Black` : PW ? `, ${PW} with White` : '',
+      EV ? `, ${EV}` : '', DT ? `, ${DT}` : '', RE ? `, result ${RE}` : '', '.'].join(''),
     more: (n) => `… ${n} more characters of the record are not shown here.`,
   },
   ja: {
@@ -83,6 +88,9 @@ export const texts = {
     cutOff: '棋譜が途中で切れています。読めたところまで表示します。',
     badSize: (value) => `碁盤の大きさ SZ[${value}] は表示できません(1辺1〜52路)。19路盤で表示します。`,
     failed: '棋譜を表示できませんでした:',
+    description: (title, { PB, PW, EV, DT, RE }) => [
+      `${title}:囲碁の棋譜。`,
+      PB || PW ? `黒 ${PB || '?'}、白 ${PW || '?'}。` : '', EV ? `${EV}。` : '', DT ? `${DT}。` : '', RE ? `結果 ${RE}。` : ''].join(''),
     more: (n) => `…(棋譜の残り${n}文字はここに表示していません)`,
   },
 };

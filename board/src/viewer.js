@@ -8,7 +8,7 @@ import { Navigation } from './navigation.js';
 import { texts } from './texts.js';
 import { recordChoices } from './view/choices.js';
 import { numbersSwitch, slider, stepButtons } from './view/controls.js';
-import { captures, comment, gameInfo, noGame, status, variations } from './view/record-texts.js';
+import { captures, comment, description, gameInfo, noGame, status, variations } from './view/record-texts.js';
 
 // The size of a point in pixels that lets the board fit the window: beside the panel on
 // a wide screen, the full width on a narrow one. (The window's inner size needs no layout,
@@ -76,6 +76,11 @@ export class Viewer extends Component {
   componentDidMount() {
     document.addEventListener('keydown', this.onKey);
     window.addEventListener('resize', this.onResize);
+    // Once the board shows: the page's description, for search engines and link previews.
+    const meta = document.createElement('meta');
+    meta.name = 'description';
+    meta.content = description(texts[this.props.lang], this.props.title, this.nav.game?.root);
+    document.head.append(meta);
   }
 
   componentWillUnmount() {
