@@ -170,6 +170,7 @@ export class Viewer extends Component {
         h(BoardView, {
           signMap: board.signMap,
           markerMap: game.markers(index, board, showNumbers),
+          dimmed: game.dimmed(index),
           vertexSize,
           naming: names,
           label: t.board(game.width, game.height),
