@@ -88,6 +88,7 @@ async function stepTimes(browser, url, count) {
   const page = await browser.newPage();
   try {
     await page.goto(url);
+    await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), null, { timeout: 0, polling: 100 });
     await page.keyboard.press('End');
     await page.keyboard.press('Home');
     for (let i = 0; i < 10; i++) await page.keyboard.press('PageDown');
@@ -175,6 +176,7 @@ try {
   const movesOpening = await compareOpening(browser, movesUrl, movesStatic, 3);
   const page = await browser.newPage();
   await page.goto(movesUrl);
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), null, { timeout: 0, polling: 100 });
   const started = Date.now();
   await page.keyboard.press('End');
   await page.waitForFunction(() => {

@@ -4,6 +4,7 @@
 import { h, Component } from 'preact';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
+import { decode } from './encoding.js';
 import { Navigation } from './navigation.js';
 import { texts } from './texts.js';
 import { recordChoices } from './view/choices.js';
@@ -40,8 +41,10 @@ export class Viewer extends Component {
   constructor(props) {
     super(props);
     this.nav = new Navigation(props.bytes);
-    // tick counts the navigation's changes, which it keeps itself.
-    this.state = { tick: 0, showNumbers: false, vertexSize: fitVertexSize(this.nav.game) };
+    // tick counts the navigation's changes, which it keeps itself. Until `complete`, the
+    // page shows the title, the board and the status alone: the first view, drawn before
+    // any other work (the rest of a large record, the panel).
+    this.state = { tick: 0, showNumbers: false, vertexSize: fitVertexSize(this.nav.game), complete: false };
     this.wheel = 0;
     this.working = false;
     this.swipe = null;
@@ -76,6 +79,16 @@ export class Viewer extends Component {
   componentDidMount() {
     document.addEventListener('keydown', this.onKey);
     window.addEventListener('resize', this.onResize);
+    // Once the first view is painted: the whole record, and the rest of the page. (A page
+    // opened in the background gets no animation frames: then a little later.)
+    let scheduled = false;
+    const next = () => {
+      if (scheduled) return;
+      scheduled = true;
+      setTimeout(() => this.complete(), 0);
+    };
+    requestAnimationFrame(next);
+    setTimeout(next, 100);
     // Once the board shows: the page's description, for search engines and link previews.
     const meta = document.createElement('meta');
     meta.name = 'description';
@@ -86,6 +99,18 @@ export class Viewer extends Component {
   componentWillUnmount() {
     document.removeEventListener('keydown', this.onKey);
     window.removeEventListener('resize', this.onResize);
+  }
+
+  complete() {
+    if (this.props.partial) {
+      const { index, record } = this.nav;
+      const bytes = this.props.readAll();
+      this.nav = record.how === 'chosen'
+        ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
+        : new Navigation(bytes);
+      this.nav.goTo(index);
+    }
+    this.setState({ complete: true, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game) });
   }
 
   onResize() {
@@ -141,22 +166,22 @@ export class Viewer extends Component {
     if (Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) this.act.step(dx < 0 ? 1 : -1);
   }
 
-  render(props) {
+  render(props, { complete }) {
     const t = texts[props.lang];
     const { nav, act } = this;
-    return h('div', { class: 'kv-page' },
+    return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      nav.game ? this.renderGame(t, naming[props.lang]) : noGame(t, nav.record),
-      recordChoices(t, nav, act));
+      nav.game ? this.renderGame(t, naming[props.lang], complete) : complete && noGame(t, nav.record),
+      complete && recordChoices(t, nav, act));
   }
 
-  renderGame(t, names) {
+  renderGame(t, names, complete) {
     const { nav, act } = this;
     const { showNumbers, vertexSize } = this.state;
     const { game, index } = nav;
     const board = nav.board();
     const notices = [];
-    if (nav.record.cutOff) notices.push(t.cutOff);
+    if (nav.record.cutOff && complete) notices.push(t.cutOff);
     if (game.badSize !== null) notices.push(t.badSize(game.badSize));
 
     return h('div', { class: 'kv-main' },
@@ -176,13 +201,14 @@ export class Viewer extends Component {
           label: t.board(game.width, game.height),
         })),
       h('div', { class: 'kv-panel' },
-        status(t, names, nav),
+        !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : status(t, names, nav),
+        complete && [
         captures(t, board),
         stepButtons(t, nav, act),
         slider(t, nav, act),
         numbersSwitch(t, showNumbers, act),
         variations(t, names, nav, act),
         comment(t, nav.node),
-        gameInfo(t, game.root)));
+        gameInfo(t, game.root)]));
   }
 }
