@@ -80,15 +80,10 @@ export class Viewer extends Component {
     document.addEventListener('keydown', this.onKey);
     window.addEventListener('resize', this.onResize);
     // Once the first view is painted: the whole record, and the rest of the page. (A page
-    // opened in the background gets no animation frames: then a little later.)
-    let scheduled = false;
-    const next = () => {
-      if (scheduled) return;
-      scheduled = true;
-      setTimeout(() => this.complete(), 0);
-    };
-    requestAnimationFrame(next);
-    setTimeout(next, 100);
+    // opened in the background gets no animation frames, nor a paint to wait for.)
+    const next = () => setTimeout(() => this.complete(), 0);
+    if (document.visibilityState === 'hidden') next();
+    else requestAnimationFrame(next);
     // Once the board shows: the page's description, for search engines and link previews.
     const meta = document.createElement('meta');
     meta.name = 'description';
