@@ -28,12 +28,13 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// A page of `size` bytes with one inline SVG board, as a hand-made page of a game would be.
+// A page of `size` bytes with a heading and one inline SVG board, as a hand-made page of a
+// game would be (the heading gives Lighthouse its largest contentful paint).
 function staticPage(size) {
   const lines = [];
   for (let i = 0; i < 19; i++) lines.push(`<line x1="${20 + i * 20}" y1="20" x2="${20 + i * 20}" y2="380"/><line x1="20" y1="${20 + i * 20}" x2="380" y2="${20 + i * 20}"/>`);
   const head = '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">' +
-    '<meta name="description" content="A game of Go."><title>Static board</title></head><body><main>\n' +
+    '<meta name="description" content="A game of Go."><title>Static board</title></head><body><main><h1>Static board</h1>\n' +
     `<svg width="400" height="400" viewBox="0 0 400 400" role="img" aria-label="Board"><rect width="400" height="400" fill="#f1b458"/><g stroke="#3b1d06">${lines.join('')}</g></svg>\n<!-- `;
   const tail = ' -->\n</main></body></html>\n';
   return head + 'x'.repeat(Math.max(0, size - head.length - tail.length)) + tail;
