@@ -1,13 +1,18 @@
 // The page's viewer: the board, the controls, the game's texts, the choice of game and of
 // text encoding. Every text from the record reaches the page as a text node.
 import { h, Component } from 'preact';
+import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writeItems, writeMove } from './address.js';
+import { Autoplay } from './autoplay.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
 import { choices, decode, detect } from './encoding.js';
 import { Game, moveOf, variationLetter } from './game.js';
+import { drawSheets } from './print.js';
 import { readGameTrees } from './sgf-read.js';
+import { copyText, saveRecord, savePicture } from './share.js';
 import { simpleText, text as commentText } from './sgf-values.js';
 import { texts } from './texts.js';
+import { NumberControls, PlayControls, ShareControls } from './tools.js';
 
 const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', 'RE', 'RU'];
 const longestComment = 100000;
@@ -16,6 +21,7 @@ const longestRawText = 20000;
 const listedVariations = 52;
 const listedGames = 500;
 const playAtOnce = 3000; // nodes played for a step before the page answers; more are played in slices
+const addressDelay = 300; // the address follows the reader once they pause (browsers limit how often it may change)
 
 // A long text is shown up to a limit, followed by a note of how much was left out. The
 // limit applies to the record's text before its escapes are read, so that a hostile
@@ -32,11 +38,13 @@ function read(decoded) {
 // The size of a point in pixels that lets the board fit the window: beside the panel on
 // a wide screen, the full width on a narrow one. (The window's inner size needs no layout,
 // which reading an element's size would force before the page is drawn.)
-function fitVertexSize(width, height) {
+// In a frame the board leaves room for the controls within the frame's height.
+function fitVertexSize(width, height, embedded) {
   const vw = window.innerWidth || 800;
   const vh = window.innerHeight || 600;
-  const wide = vw >= 760;
-  const room = wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
+  const wide = embedded ? vw >= vh * 1.25 : vw >= 760;
+  const room = embedded ? (wide ? [vw - 250, vh - 8] : [vw - 8, vh - 150])
+    : wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
   const side = Math.min(room[0] / (width + 2.8), room[1] / (height + 2.8));
   return Math.max(6, Math.min(48, Math.floor(side)));
 }
@@ -45,15 +53,58 @@ export class Viewer extends Component {
   constructor(props) {
     super(props);
     const decoded = detect(props.bytes);
-    this.state = this.stateFor(read(decoded), 0);
-    this.state.showNumbers = false;
-    this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height) : 24;
+    const record = read(decoded);
+    // The position the address names: a game of the record, a position in it.
+    const items = readItems(window.location.hash);
+    const notes = [];
+    let gameIndex = 0;
+    const gameValue = itemValue(items, 'game');
+    if (gameValue !== undefined) {
+      const n = /^\d{1,9}$/.test(gameValue ?? '') ? Number(gameValue) : 0;
+      if (n >= 1 && n <= record.games.length) gameIndex = n - 1;
+      else notes.push(texts[props.lang].noSuchGame(gameValue ?? ''));
+    }
+    this.state = this.stateFor(record, gameIndex);
+    let opening = 0;
+    const moveValue = itemValue(items, 'move');
+    if (moveValue !== undefined && this.state.game) {
+      const path = readMove(moveValue);
+      const index = path && follow(this.state.game, path);
+      if (index === null || index === undefined) notes.push(texts[props.lang].noSuchMove(moveValue ?? ''));
+      else opening = index;
+    }
+    this.state.addressNotes = notes;
+    this.state.numbers = false;
+    this.state.numbersLast = 'all';
+    this.state.perFigure = 100;
+    this.state.delay = 2000;
+    this.state.playing = false;
+    this.state.message = null;
+    this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height, props.embedded) : 24;
     this.wheel = 0;
     this.target = null; // where a jump that is being worked out goes
     this.working = false;
     this.swipe = null;
+    this.opening = opening;
+    this.written = window.location.hash; // the address as the page last wrote it
+    this.addressTimer = null;
+    this.autoplay = new Autoplay({
+      game: () => this.state.game,
+      step: () => {
+        const to = Math.min(this.state.index + 1, this.state.game.line.length - 1);
+        this.goTo(to);
+        return to;
+      },
+      onStop: (reason) => {
+        const t = texts[this.props.lang];
+        const said = { end: t.stoppedAtEnd, branch: t.stoppedAtBranch, paused: t.paused }[reason];
+        this.setState({ playing: false, message: said });
+      },
+    });
     this.onKey = this.onKey.bind(this);
     this.onResize = this.onResize.bind(this);
+    this.onHashChange = this.onHashChange.bind(this);
+    this.onBeforePrint = this.onBeforePrint.bind(this);
   }
 
   stateFor(record, gameIndex) {
@@ -66,16 +117,138 @@ export class Viewer extends Component {
   componentDidMount() {
     document.addEventListener('keydown', this.onKey);
     window.addEventListener('resize', this.onResize);
+    window.addEventListener('hashchange', this.onHashChange);
+    window.addEventListener('beforeprint', this.onBeforePrint);
+    // A far position is worked out in slices, as a jump there would be.
+    if (this.opening !== 0) this.goTo(this.opening);
   }
 
   componentWillUnmount() {
     document.removeEventListener('keydown', this.onKey);
     window.removeEventListener('resize', this.onResize);
+    window.removeEventListener('hashchange', this.onHashChange);
+    window.removeEventListener('beforeprint', this.onBeforePrint);
+    this.autoplay.stop(null);
+    clearTimeout(this.addressTimer);
+  }
+
+  componentDidUpdate(previous, before) {
+    const { index, tick, gameIndex, record } = this.state;
+    if (index !== before.index || tick !== before.tick || gameIndex !== before.gameIndex || record !== before.record) this.keepAddress();
   }
 
   onResize() {
     const { game } = this.state;
-    if (game) this.setState({ vertexSize: fitVertexSize(game.width, game.height) });
+    if (game) this.setState({ vertexSize: fitVertexSize(game.width, game.height, this.props.embedded) });
+  }
+
+  // The address of the position shown, with the other items of the address as they were.
+  address() {
+    const { game, index, gameIndex } = this.state;
+    let items = readItems(window.location.hash);
+    items = withItem(items, 'game', gameIndex > 0 ? String(gameIndex + 1) : undefined);
+    items = withItem(items, 'move', game ? writeMove(pathOf(game, index)) : undefined);
+    return writeItems(items);
+  }
+
+  // Keeps the address in step with the position, replacing the history's entry rather
+  // than adding one, once the reader stops for a moment.
+  keepAddress() {
+    clearTimeout(this.addressTimer);
+    this.addressTimer = setTimeout(() => {
+      const hash = this.address();
+      if (hash === window.location.hash) return;
+      this.written = hash;
+      try {
+        window.history.replaceState(window.history.state, '', hash === '' ? window.location.pathname + window.location.search : hash);
+      } catch {
+        // Some frames (sandboxed, opaque origins) refuse it: the address stays as it was.
+      }
+    }, addressDelay);
+  }
+
+  // An address typed or pasted while the page is open: go where it says.
+  onHashChange() {
+    if (window.location.hash === this.written) return;
+    this.written = window.location.hash;
+    const { game } = this.state;
+    if (!game) return;
+    const value = itemValue(readItems(window.location.hash), 'move');
+    if (value === undefined) return;
+    const path = readMove(value);
+    const index = path && follow(game, path);
+    const t = texts[this.props.lang];
+    if (index === null || index === undefined) {
+      this.setState({ addressNotes: [t.noSuchMove(value ?? '')] });
+      this.goTo(0);
+    } else {
+      this.setState({ addressNotes: [], tick: this.state.tick + 1 });
+      this.goTo(index);
+    }
+  }
+
+  sheetProps() {
+    const { game, perFigure } = this.state;
+    if (!game) return null;
+    const lang = this.props.lang;
+    return { root: game.root, perFigure: perFigure === 'all' ? Infinity : perFigure, title: this.props.title, t: texts[lang], names: naming[lang] };
+  }
+
+  onBeforePrint() {
+    const container = this.props.printContainer;
+    if (container) drawSheets(container, this.sheetProps());
+  }
+
+  print() {
+    this.onBeforePrint();
+    window.print();
+  }
+
+  togglePlay() {
+    const { game, index, delay } = this.state;
+    if (!game) return;
+    const t = texts[this.props.lang];
+    if (this.autoplay.playing) {
+      this.autoplay.stop();
+      return;
+    }
+    if (this.autoplay.start(index, delay)) this.setState({ playing: true, message: t.playing });
+  }
+
+  setSpeed(delay) {
+    this.autoplay.setDelay(delay);
+    this.setState({ delay });
+  }
+
+  // The name of a picture: the page's name and the position's address ("game-87").
+  pictureName() {
+    const { game, index } = this.state;
+    return `${this.props.title}-${writeMove(pathOf(game, index))}`;
+  }
+
+  savePicture(kind) {
+    const { game, index } = this.state;
+    const t = texts[this.props.lang];
+    const board = game.boardAt(index);
+    const position = { signMap: board.signMap, markerMap: game.markers(index, board, this.numbersShown()), naming: naming[this.props.lang] };
+    savePicture(kind, this.pictureName(), position, `${this.props.title} – ${this.statusText(t, naming[this.props.lang], game.line[index], index)}`)
+      .then((file) => this.setState({ message: t.saved(file) }), (error) => this.setState({ message: `${t.failed} ${error.message}` }));
+  }
+
+  saveRecord() {
+    saveRecord(this.props.title, this.props.bytes);
+    this.setState({ message: texts[this.props.lang].saved(`${this.props.title}.sgf`) });
+  }
+
+  copyLink() {
+    const t = texts[this.props.lang];
+    const url = window.location.href.replace(/#.*$/, '') + this.address();
+    copyText(url).then((copied) => this.setState({ message: copied ? t.copied : t.notCopied }));
+  }
+
+  numbersShown() {
+    const { numbers, numbersLast } = this.state;
+    return !numbers ? 0 : numbersLast === 'all' ? Infinity : numbersLast;
   }
 
   goTo(index) {
@@ -140,7 +313,10 @@ export class Viewer extends Component {
     const tag = target?.tagName;
     // Fields that take these keys themselves keep them (the slider moves the board anyway).
     if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox')) return;
+    // Space plays or pauses, except on a button or a checkbox, which Space presses.
+    if (event.key === ' ' && (tag === 'BUTTON' || tag === 'INPUT' || event.repeat)) return;
     const actions = {
+      ' ': () => this.togglePlay(),
       ArrowLeft: () => this.step(-1),
       ArrowRight: () => this.step(1),
       Home: () => this.goTo(0),
@@ -184,15 +360,19 @@ export class Viewer extends Component {
     const record = read(decoded);
     const gameIndex = Math.min(this.state.gameIndex, Math.max(0, record.games.length - 1));
     const index = this.state.index;
+    this.autoplay.stop(null);
     const next = this.stateFor(record, gameIndex);
+    next.playing = false;
     // The same record read anew: stay at the same position when it still exists.
     if (next.game) next.index = Math.min(index, next.game.line.length - 1);
     this.setState(next);
   }
 
   chooseGame(gameIndex) {
+    this.autoplay.stop(null);
     const next = this.stateFor(this.state.record, gameIndex);
-    next.vertexSize = fitVertexSize(next.game.width, next.game.height);
+    next.playing = false;
+    next.vertexSize = fitVertexSize(next.game.width, next.game.height, this.props.embedded);
     this.setState(next);
   }
 
@@ -214,11 +394,11 @@ export class Viewer extends Component {
   }
 
   renderGame(t, names) {
-    const { game, index, showNumbers, vertexSize, record } = this.state;
+    const { game, index, numbers, numbersLast, vertexSize, record, playing, delay, perFigure, message } = this.state;
     const board = game.boardAt(index);
     const node = game.line[index];
     const last = game.line.length - 1;
-    const notices = [];
+    const notices = [...this.state.addressNotes];
     if (record.cutOff) notices.push(t.cutOff);
     if (game.badSize !== null) notices.push(t.badSize(game.badSize));
 
@@ -232,7 +412,7 @@ export class Viewer extends Component {
       },
         h(BoardView, {
           signMap: board.signMap,
-          markerMap: game.markers(index, board, showNumbers),
+          markerMap: game.markers(index, board, this.numbersShown()),
           vertexSize,
           naming: names,
           label: t.board(game.width, game.height),
@@ -248,12 +428,25 @@ export class Viewer extends Component {
             'aria-valuetext': t.position(index, last),
             onInput: (e) => this.goTo(Number(e.currentTarget.value)),
           })),
-        h('label', { class: 'kv-check' },
-          h('input', { type: 'checkbox', checked: showNumbers, onChange: (e) => this.setState({ showNumbers: e.currentTarget.checked }) }),
-          h('span', null, t.moveNumbers)),
+        h(PlayControls, {
+          t, playing, delay, disabled: !playing && index === last,
+          onToggle: () => this.togglePlay(), onSpeed: (d) => this.setSpeed(d),
+        }),
+        h(NumberControls, {
+          t, shown: numbers, last: numbersLast,
+          onShown: (on) => this.setState({ numbers: on }), onLast: (n) => this.setState({ numbers: true, numbersLast: n }),
+        }),
         this.renderVariations(t, names, node, index),
         this.renderComment(t, node),
-        this.renderInfo(t)));
+        this.renderInfo(t),
+        h(ShareControls, {
+          t, perFigure, message,
+          onPerFigure: (n) => this.setState({ perFigure: n }),
+          onPrint: () => this.print(),
+          onPicture: (kind) => this.savePicture(kind),
+          onRecord: () => this.saveRecord(),
+          onLink: () => this.copyLink(),
+        })));
   }
 
   statusText(t, names, node, index) {
