@@ -153,7 +153,7 @@ export class Game {
       const stones = this.stoneNumbers(index, board);
       for (let y = 0; y < height; y++) {
         for (let x = 0; x < width; x++) {
-          if (stones[y][x] > from) map[y][x] = { type: 'label', label: String(stones[y][x]) };
+          if (stones[y][x] > 0 && stones[y][x] > from) map[y][x] = { type: 'label', label: String(stones[y][x]) };
         }
       }
     }

@@ -9,10 +9,10 @@ export const numberChoices = [1, 5, 10, 20, 50, 'all'];
 
 const icon = (d) => h('svg', { viewBox: '0 0 24 24', width: 20, height: 20, 'aria-hidden': 'true', focusable: 'false' }, h('path', { d, fill: 'currentColor' }));
 
-function select({ label, className, value, options, onChange }) {
+function select({ label, name, className, value, options, onChange }) {
   return h('label', { class: 'kv-field' },
     h('span', null, label),
-    h('select', { class: className, value: String(value), onChange: (e) => onChange(e.currentTarget.value) },
+    h('select', { class: className, value: String(value), 'aria-label': name, onChange: (e) => onChange(e.currentTarget.value) },
       options.map(([v, text]) => h('option', { value: String(v) }, text))));
 }
 
@@ -32,7 +32,7 @@ export function NumberControls({ t, shown, last, onShown, onLast }) {
       h('input', { type: 'checkbox', checked: shown, onChange: (e) => onShown(e.currentTarget.checked) }),
       h('span', null, t.moveNumbers)),
     select({
-      label: t.numbersFor, className: 'kv-numbers-last', value: last,
+      label: t.numbersFor, name: t.numbersForName, className: 'kv-numbers-last', value: last,
       options: numberChoices.map((n) => [n, n === 'all' ? t.numbersChoice.all : t.numbersChoice.last(n)]),
       onChange: (v) => onLast(v === 'all' ? 'all' : Number(v)),
     }));
