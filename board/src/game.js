@@ -87,10 +87,11 @@ export class Game {
   }
 
   // The nearest index at or before `index` whose board is known (-1: the empty board).
-  // Boards are kept at every checkpoint and wherever the reader has been.
+  // Boards are kept at every checkpoint (0 among them, so that a slice cut short there
+  // is not played again) and wherever the reader has been.
   known(index) {
     if (this.boards.has(index)) return index;
-    for (let k = index - (index % checkpointEvery); k > 0; k -= checkpointEvery) if (this.boards.has(k)) return k;
+    for (let k = index - (index % checkpointEvery); k >= 0; k -= checkpointEvery) if (this.boards.has(k)) return k;
     return -1;
   }
 

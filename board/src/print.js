@@ -6,19 +6,10 @@
 import { h, render } from 'preact';
 import { figureRange, kifuFigures } from './kifu.js';
 import { boardScene, styles, svgAttributes } from './picture.js';
-import { simpleText, text as commentText } from './sgf-values.js';
+import { text as commentText } from './sgf-values.js';
+import { infoRows, limited } from './view/record-texts.js';
 
-export const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', 'RE', 'RU'];
-const longestInfo = 2000;
 const longestComment = 100000;
-
-const clipped = (raw, limit, t, read) => (raw.length <= limit ? read(raw) : read(raw.slice(0, limit)) + '\n' + t.more(raw.length - limit));
-
-// The game information as [name, value] rows, in the page's language.
-export function infoRows(root, t) {
-  return infoOrder.filter((name) => root.has(name)).map((name) =>
-    [t.infoNames[name], clipped(root.get(name).join(', '), longestInfo, t, simpleText)]);
-}
 
 // A scene of picture.js as SVG elements.
 export function SceneSvg({ scene, label, className }) {
@@ -43,12 +34,12 @@ function Figure({ figure, n, t, names }) {
     figure.comments.length > 0 && h('dl', { class: 'kv-figure-comments' },
       figure.comments.map(({ number, raw }) => [
         h('dt', null, t.commentAt(number)),
-        h('dd', null, clipped(raw, longestComment, t, commentText)),
+        h('dd', null, limited(raw, longestComment, t, commentText)),
       ])));
 }
 
 export function KifuSheets({ root, perFigure, title, t, names }) {
-  const rows = infoRows(root, t);
+  const rows = infoRows(t, root);
   return h('div', { class: 'kv-sheets' },
     h('h1', null, title),
     rows.length > 0 && h('dl', { class: 'kv-sheet-info' }, rows.map(([name, value]) => [h('dt', null, name), h('dd', null, value)])),

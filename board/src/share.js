@@ -22,8 +22,11 @@ export function saveFile(name, blob) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+// Saves the record's bytes as they are, as NAME.sgf; gives the file's name.
 export function saveRecord(name, bytes) {
-  saveFile(fileName(name, '.sgf'), new Blob([bytes], { type: 'application/x-go-sgf' }));
+  const file = fileName(name, '.sgf');
+  saveFile(file, new Blob([bytes], { type: 'application/x-go-sgf' }));
+  return file;
 }
 
 const pictureScale = 2; // pixels of the PNG to a unit of the picture (24 between lines)
