@@ -88,7 +88,7 @@ function markShapes({ type, label = '' }, x, y, sign, style) {
     case 'cross':
       return [{ shape: 'path', d: `M${cx - r} ${cy - r}L${cx + r} ${cy + r}M${cx + r} ${cy - r}L${cx - r} ${cy + r}`, ...line }];
     default: { // a label: on an empty point, over a patch of the board that hides the lines
-      const size = label.length > 2 ? cell * (label.length > 3 ? 0.32 : 0.4) : cell * 0.55;
+      const size = label.length > 2 ? cell * (label.length > 3 ? 0.34 : 0.45) : cell * 0.55;
       const patch = sign === 0 ? [{ shape: 'rect', x: cx - cell * 0.42, y: cy - cell * 0.42, width: cell * 0.84, height: cell * 0.84, fill: style.background }] : [];
       return [...patch, { shape: 'text', x: cx, y: cy, text: label, size, fill: ink, bold: true }];
     }
