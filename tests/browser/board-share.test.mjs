@@ -301,6 +301,7 @@ for (const engine of chosen) {
       }
     });
 
+    // The frame as the README gives it to paste into a blog post: sandboxed, scripts allowed.
     test('in a frame of another page, and with #embed, the board and the controls fit the window', async () => {
       const file = exportRecord(koGame);
       const host = join(site, 'host.htm');
@@ -329,7 +330,8 @@ for (const engine of chosen) {
       };
       for (const [width, height] of [[320, 560], [640, 360], [900, 700]]) {
         writeFileSync(host, `<!DOCTYPE html><html><head><meta charset="utf-8"><title>A blog post</title></head><body style="margin:0">
-<p>My game:</p><iframe src="${pathToFileURL(file).href}" width="${width}" height="${height}" title="A game of Go" style="border:0"></iframe></body></html>`);
+<p>My game:</p><iframe src="${pathToFileURL(file).href}" width="${width}" height="${height}" title="A game of Go" style="border:0"
+ sandbox="allow-scripts allow-downloads allow-modals" allow="clipboard-write"></iframe></body></html>`);
         const { page, problems } = await open(browser, pathToFileURL(host).href);
         try {
           await pause(page, 300);
@@ -381,6 +383,28 @@ for (const engine of chosen) {
         } finally {
           await page.close();
         }
+      }
+    });
+
+    test('the Print button draws the kifu sheets, which only print shows, and asks the browser to print', async () => {
+      const { page, problems } = await open(browser, urlOf(exportRecord(koGame)));
+      try {
+        await page.evaluate(() => { window.print = () => { window.printAsked = true; }; });
+        await choose(page, '.kv-figure-size', '50');
+        await page.click('.kv-print-button');
+        const sheets = await page.evaluate(() => {
+          const block = document.querySelector('.kv-print');
+          return {
+            asked: window.printAsked === true, display: getComputedStyle(block).display,
+            figures: [...block.querySelectorAll('.kv-figure h2')].map((e) => e.textContent),
+            notes: block.querySelector('.kv-notes')?.textContent,
+            numbers: block.querySelectorAll('.kv-diagram text[font-weight=bold]').length,
+          };
+        });
+        assert.deepEqual(sheets, { asked: true, display: 'none', figures: ['Figure 1 (1–19)'], notes: '12 at 8, 15 at 9, 17 at 8, 18 pass, 19 pass', numbers: 14 });
+        assert.deepEqual(problems, []);
+      } finally {
+        await page.close();
       }
     });
 
