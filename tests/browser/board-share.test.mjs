@@ -408,6 +408,31 @@ for (const engine of chosen) {
       }
     });
 
+    test('markup in a record stays text on the printed sheets', async () => {
+      const record = '(;SZ[9]PB[<img src=x onerror="window.smuggled=1">]C[<script>window.smuggled=2</script>];B[ee]C[<b onclick="x()">bold</b>])';
+      const { page, problems } = await open(browser, urlOf(exportPage('hostile-print', Buffer.from(record))));
+      try {
+        await page.evaluate(() => { window.print = () => {}; });
+        await page.click('.kv-print-button');
+        const sheets = await page.evaluate(() => {
+          const block = document.querySelector('.kv-print');
+          return {
+            text: block.textContent,
+            elements: [...block.querySelectorAll('img, script, b, iframe, a')].length,
+            handlers: [...block.querySelectorAll('*')].filter((e) => e.getAttributeNames().some((n) => n.startsWith('on'))).length,
+            smuggled: window.smuggled ?? null,
+          };
+        });
+        for (const text of ['<img src=x onerror="window.smuggled=1">', '<script>window.smuggled=2</script>', '<b onclick="x()">bold</b>']) {
+          assert.ok(sheets.text.includes(text), text);
+        }
+        assert.deepEqual([sheets.elements, sheets.handlers, sheets.smuggled], [0, 0, null]);
+        assert.deepEqual(problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+
     if (engine !== 'chromium') return;
 
     test('Download record saves the record\'s exact bytes as NAME.sgf', async () => {
