@@ -1,16 +1,16 @@
 // The page's address after "#": items separated by "&", each "key=value" or a bare flag
 // ("embed"). The position shown is the item "move":
 //
-//   move=87            87 moves from the first position along the main line (0: the
-//                      first position itself)
-//   move=N.K.M[.K.M…]  N moves along the main line, then the K-th of the next moves
-//                      (1: the main line's own, 2: the first variation…) as one move,
-//                      then M more along the first of the next moves; repeatable
+//   move=87            the position of move 87 along the main line (0: the first
+//                      position, before any move)
+//   move=N.K.M[.K.M…]  N moves along the main line, then the K-th of the next nodes
+//                      (1: the main line's own, 2: the first variation…) as one step,
+//                      then M more moves along the first of the next nodes; repeatable
 //
-// A move here is one step from a node of the record to a child, as the page's "Next move"
-// steps; in a record whose every node after the first plays a move (nearly all), it is
-// the move's number. "game=N" picks the N-th game of a record holding several (1: the
-// first, which needs no item).
+// Moves are counted as the page numbers them (nodes that play B or W): "move=87" shows
+// "Move 87". A node that plays no move (a comment or setup between moves) is reached
+// with a step of its own: "move=87.1.0" is the node after move 87. "game=N" picks the
+// N-th game of a record holding several (1: the first, which needs no item).
 
 // The items of an address (with or without its "#"), in their order: [key, value], the
 // value null for a flag.
@@ -75,18 +75,23 @@ export function readMove(value) {
 
 export const writeMove = (path) => path.join('.');
 
+const isMove = (node) => node.has('B') || node.has('W');
+
 // Where the path leads in the game tree under `root`: { index, choices } with index the
-// number of steps from the first position and choices the child taken at each step that
-// takes a variation ([step, child]); null when the record has no such position.
+// number of steps (nodes) from the first position and choices the child taken at each
+// step of a K ([step, child]); null when the record has no such position.
 export function walk(root, path) {
   let node = root;
   let index = 0;
   const choices = [];
-  const along = (steps) => {
-    for (let s = 0; s < steps; s++) {
-      if (node.childCount === 0) return false;
-      node = node.first;
-      index++;
+  // Along the first children to the `moves`-th node that plays a move.
+  const along = (moves) => {
+    for (let m = 0; m < moves; m++) {
+      do {
+        if (node.childCount === 0) return false;
+        node = node.first;
+        index++;
+      } while (!isMove(node));
     }
     return true;
   };
@@ -116,13 +121,27 @@ export function follow(game, path) {
   return target.index;
 }
 
-// The path of the position at `index` of the game's line: the shortest that leads there.
+// The path of the position at `index` of the game's line: moves counted wherever the
+// line follows first children, a step of its own for a variation taken and for a node
+// without a move where the path must stop (the position itself, or a variation's start).
 export function pathOf(game, index) {
   const path = [0];
-  for (let i = 0; i < index; i++) {
-    const child = game.chosen(i);
-    if (child === 0) path[path.length - 1]++;
-    else path.push(child + 1, 0);
+  let passed = 0; // nodes without a move since the last stop, which counting passes over
+  const stop = () => {
+    for (; passed > 0; passed--) path.push(1, 0);
+  };
+  for (let i = 1; i <= index; i++) {
+    const child = game.chosen(i - 1);
+    if (child !== 0) {
+      stop();
+      path.push(child + 1, 0);
+    } else if (game.moveNumbers[i] > game.moveNumbers[i - 1]) {
+      path[path.length - 1]++;
+      passed = 0;
+    } else {
+      passed++;
+    }
   }
+  stop();
   return path;
 }

@@ -66,9 +66,9 @@ test('the forms of a position', () => {
   assert.equal(writeMove([3, 2, 0]), '3.2.0');
 });
 
-// Move 1 (E5) has two answers: C7 (the main line, 4 more moves to move 5) and G3; G3 has
-// two answers of its own, C3 and G7 (each ending there). A comment node with no move sits
-// in the main line after move 3.
+// Move 1 (E5) has two answers: C7 (the main line, on to move 5) and G3; G3 has two answers
+// of its own, C3 and G7 (each ending there). In the main line a node with no move (index
+// 5) sits between move 4 (index 4) and move 5 (index 6).
 const record = '(;SZ[9];B[ee](;W[cc];B[gg];W[gc]C[a comment];C[no move here];B[cg])(;W[gg](;B[cg])(;B[gc])))';
 const root = () => readGameTrees(record).games[0];
 
@@ -76,8 +76,11 @@ test('where a form leads in a tree, and where it leaves the record', () => {
   const cases = [
     [[0], { index: 0, choices: [] }],
     [[1], { index: 1, choices: [] }],
-    [[6], { index: 6, choices: [] }],
-    [[7], null],
+    [[4], { index: 4, choices: [] }],
+    [[5], { index: 6, choices: [] }],
+    [[6], null],
+    [[4, 1, 0], { index: 5, choices: [[4, 0]] }],
+    [[4, 1, 1], { index: 6, choices: [[4, 0]] }],
     [[1, 1, 0], { index: 2, choices: [[1, 0]] }],
     [[1, 2, 0], { index: 2, choices: [[1, 1]] }],
     [[1, 2, 0, 2, 0], { index: 3, choices: [[1, 1], [2, 1]] }],
@@ -86,38 +89,54 @@ test('where a form leads in a tree, and where it leaves the record', () => {
     [[1, 3, 0], null],
     [[0, 1, 0], { index: 1, choices: [[0, 0]] }],
     [[0, 2, 0], null],
-    [[6, 1, 0], null],
+    [[5, 1, 0], null],
     [[999999999], null],
   ];
   for (const [path, expected] of cases) assert.deepEqual(walk(root(), path), expected, writeMove(path));
 });
 
 test('a position and its address lead to each other', () => {
-  // Every position of every line of the tree: its address opens it with the same line.
-  const game = new Game(root());
-  const lines = [[], [[1, 1]], [[1, 1], [2, 1]]];
-  for (const choices of lines) {
-    const walked = new Game(root());
-    for (const [at, child] of choices) walked.choose(at, child);
-    for (let index = 0; index < walked.line.length; index++) {
-      const path = pathOf(walked, index);
-      const shown = follow(game, path);
-      assert.equal(shown, index, writeMove(path));
-      assert.deepEqual(game.line.slice(0, index + 1), walked.line.slice(0, index + 1), writeMove(path));
+  // Every position of every line of each tree: its address opens it with the same line.
+  // The second tree has nodes without moves everywhere: setup after the first position,
+  // a comment node where the game branches, and after the last move of a variation.
+  const setupAndBranches = '(;SZ[9]AB[aa];AW[bb];B[cc];C[x](;W[dd];C[y])(;W[ee]);C[z])';
+  const trees = [
+    [record, [[], [[1, 1]], [[1, 1], [2, 1]]]],
+    [setupAndBranches, [[], [[3, 1]]]],
+  ];
+  for (const [text, lines] of trees) {
+    const tree = () => readGameTrees(text).games[0];
+    const game = new Game(tree());
+    for (const choices of lines) {
+      const walked = new Game(tree());
+      for (const [at, child] of choices) walked.choose(at, child);
+      for (let index = 0; index < walked.line.length; index++) {
+        const path = pathOf(walked, index);
+        const shown = follow(game, path);
+        assert.equal(shown, index, writeMove(path));
+        assert.deepEqual(game.line.slice(0, index + 1), walked.line.slice(0, index + 1), writeMove(path));
+      }
     }
   }
   // The shortest forms, as the page writes them.
   const cases = [
-    [[], 0, '0'],
-    [[], 6, '6'],
-    [[[1, 1]], 2, '1.2.0'],
-    [[[1, 1]], 3, '1.2.1'],
-    [[[1, 1], [2, 1]], 3, '1.2.0.2.0'],
+    [record, [], 0, '0'],
+    [record, [], 4, '4'],
+    [record, [], 5, '4.1.0'],
+    [record, [], 6, '5'],
+    [record, [[1, 1]], 2, '1.2.0'],
+    [record, [[1, 1]], 3, '1.2.1'],
+    [record, [[1, 1], [2, 1]], 3, '1.2.0.2.0'],
+    [setupAndBranches, [], 1, '0.1.0'],
+    [setupAndBranches, [], 2, '1'],
+    [setupAndBranches, [], 4, '2'],
+    [setupAndBranches, [], 5, '2.1.0'],
+    [setupAndBranches, [[3, 1]], 4, '1.1.0.2.0'],
   ];
-  for (const [choices, index, expected] of cases) {
-    const walked = new Game(root());
+  for (const [text, choices, index, expected] of cases) {
+    const walked = new Game(readGameTrees(text).games[0]);
     for (const [at, child] of choices) walked.choose(at, child);
-    assert.equal(writeMove(pathOf(walked, index)), expected);
+    assert.equal(writeMove(pathOf(walked, index)), expected, `${expected}`);
   }
 });
 

@@ -176,6 +176,8 @@ for (const engine of chosen) {
     test('the address opens the position it names, or the start with a note', async () => {
       const file = exportRecord(koGame);
       const twoGames = exportPage('two-games', Buffer.from('(;SZ[9];B[aa];W[bb])(;SZ[9]PB[Second];B[ee];W[cc];B[gg])'));
+      // Nodes without a move: setup after the first position, a comment between moves.
+      const between = exportPage('between', Buffer.from('(;SZ[9];AB[ii];B[aa];C[a comment, no move];W[bb])'));
       const cases = [
         [file, '', 'Start of the game', null],
         [file, '#move=0', 'Start of the game', null],
@@ -189,6 +191,11 @@ for (const engine of chosen) {
         [file, '#move=9.0.1', 'Start of the game', /no position 9\.0\.1/],
         [file, '#move=%3Cb%3Ex', 'Start of the game', /no position <b>x/],
         [twoGames, '#game=2&move=2', 'Move 2: White C7', null],
+        [between, '#move=1', 'Move 1: Black A9', null],
+        [between, '#move=2', 'Move 2: White B8', null],
+        [between, '#move=1.1.0', 'Setup', null],
+        [between, '#move=0.1.0', 'Setup', null],
+        [between, '#move=3', 'Start of the game', /no position 3/],
         [twoGames, '#game=3&move=1', 'Move 1: Black A9', /no game 3/],
       ];
       for (const [page, hash, status, note] of cases) {
