@@ -2,7 +2,6 @@
 // colour and the record as base64) and starts the viewer. Whatever the record holds, the
 // page ends up showing the game or a message, never nothing.
 import { h, render, Component } from 'preact';
-import { hasFlag, readItems } from './address.js';
 import { bytesFromBase64 } from './record-bytes.js';
 import { texts } from './texts.js';
 import { Viewer } from './viewer.js';
@@ -15,16 +14,14 @@ if (/^[0-9A-Fa-f]{6}$/.test(colour)) document.body.style.backgroundColor = '#' +
 
 const app = document.getElementById('app');
 
-// In a frame of another page, or when the address asks for it ("#embed"), the page drops
-// its title and fits the board and the controls into the window.
+// In a frame of another page the page drops its title and fits the board and the
+// controls into the frame (the viewer does the same when the address asks, "#embed").
 let framed = false;
 try {
   framed = window.self !== window.top;
 } catch {
   framed = true;
 }
-const embedded = framed || hasFlag(readItems(window.location.hash), 'embed');
-if (embedded) root.classList.add('kv-embed');
 
 // The kifu sheets, drawn just before printing; only print media show them.
 const printContainer = document.createElement('div');
@@ -54,7 +51,7 @@ class Guard extends Component {
 
 try {
   const bytes = bytesFromBase64(document.getElementById('kelvane-record').textContent);
-  render(h(Guard, null, h(Viewer, { bytes, lang, title: document.title, embedded, printContainer })), app);
+  render(h(Guard, null, h(Viewer, { bytes, lang, title: document.title, framed, printContainer })), app);
 } catch (error) {
   fail(error);
 }

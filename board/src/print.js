@@ -29,7 +29,7 @@ function Figure({ figure, n, t, names }) {
     h('div', { class: 'kv-figure-whole' },
       h('h2', null, title),
       h(SceneSvg, { scene, label: title, className: 'kv-diagram' }),
-      notes.length > 0 && h('p', { class: 'kv-notes' }, notes.join(', ')),
+      notes.length > 0 && h('p', { class: 'kv-notes' }, notes.join(t.listSeparator)),
       figure.variations > 0 && h('p', { class: 'kv-left-out' }, t.variationsLeft(figure.variations))),
     figure.comments.length > 0 && h('dl', { class: 'kv-figure-comments' },
       figure.comments.map(({ number, raw }) => [

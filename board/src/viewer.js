@@ -3,7 +3,7 @@
 // that move through the game; the address that names the position; playing by itself;
 // printing, pictures, the record and links to take the game elsewhere.
 import { h, Component } from 'preact';
-import { follow, itemValue, pathOf, readItems, readMove, withItem, writeItems, writeMove } from './address.js';
+import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writeItems, writeMove } from './address.js';
 import { Autoplay } from './autoplay.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
@@ -54,10 +54,12 @@ export class Viewer extends Component {
     super(props);
     const t = texts[props.lang];
     this.nav = new Navigation(props.bytes);
-    const notes = this.openAddress(readItems(window.location.hash), t);
+    const items = readItems(window.location.hash);
+    this.embedded = this.embed(items);
+    const notes = this.openAddress(items, t);
     // tick counts the navigation's changes, which it keeps itself.
     this.state = {
-      tick: 0, vertexSize: fitVertexSize(this.nav.game, props.embedded), notes,
+      tick: 0, vertexSize: fitVertexSize(this.nav.game, this.embedded), notes,
       showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null,
     };
     this.wheel = 0;
@@ -101,7 +103,7 @@ export class Viewer extends Component {
       },
       chooseGame: (index) => {
         stopPlaying();
-        if (this.nav.chooseGame(index)) this.setState({ tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.props.embedded) });
+        if (this.nav.chooseGame(index)) this.setState({ tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
       },
       togglePlay: () => {
         if (!this.nav.game) return;
@@ -121,6 +123,14 @@ export class Viewer extends Component {
       saveRecord: () => said(t.saved(saveRecord(props.title, props.bytes))),
       copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
     };
+  }
+
+  // In a frame, or when the address asks for it ("#embed"), the page drops its title and
+  // fits the board and the controls into the window.
+  embed(items) {
+    const embedded = this.props.framed || hasFlag(items, 'embed');
+    document.documentElement.classList.toggle('kv-embed', embedded);
+    return embedded;
   }
 
   // Goes where the address says (a game of the record, a position in it); the notes to
@@ -169,7 +179,7 @@ export class Viewer extends Component {
   }
 
   onResize() {
-    if (this.nav.game) this.setState({ vertexSize: fitVertexSize(this.nav.game, this.props.embedded) });
+    if (this.nav.game) this.setState({ vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
   // The address of the position shown, with the address's other items as they were.
@@ -202,9 +212,11 @@ export class Viewer extends Component {
   onHashChange() {
     if (window.location.hash === this.written) return;
     this.written = window.location.hash;
-    const notes = this.openAddress(readItems(window.location.hash), texts[this.props.lang]);
+    const items = readItems(window.location.hash);
+    this.embedded = this.embed(items);
+    const notes = this.openAddress(items, texts[this.props.lang]);
     if (this.nav.busy && !this.working) this.work();
-    this.setState({ notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.props.embedded) });
+    this.setState({ notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
   // The kifu sheets, drawn at once into their own block: the browser prints as soon as

@@ -239,6 +239,12 @@ for (const engine of chosen) {
         await page.evaluate(() => { window.location.hash = '#move=9'; });
         await pause(page, 100);
         assert.equal((await shown(page)).status, 'Move 9: Black C8');
+        // ... and the layout for frames comes and goes with its flag.
+        const title = () => page.evaluate(() => getComputedStyle(document.querySelector('.kv-title')).display);
+        assert.equal(await title(), 'block');
+        await page.evaluate(() => { window.location.hash = '#embed&move=3'; });
+        await pause(page, 100);
+        assert.deepEqual([(await shown(page)).status, await title()], ['Move 3: Black A8', 'none']);
         assert.deepEqual(problems, []);
       } finally {
         await page.close();
