@@ -90,7 +90,7 @@ ${header}
 <style>${css}</style>
 </head>
 <body>
-<div id="app"></div>
+<main id="app"></main>
 <noscript><p>This page shows a game of Go with JavaScript, which is turned off.</p></noscript>
 <script type="application/octet-stream" id="kelvane-record">{{KELVANE_RECORD}}</script>
 <script>${js}</script>

@@ -14,7 +14,7 @@ import { texts } from './texts.js';
 import { recordChoices } from './view/choices.js';
 import { slider, stepButtons } from './view/controls.js';
 import { numberControls, playControls } from './view/play.js';
-import { captures, comment, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
+import { captures, comment, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
 import { shareControls } from './view/share.js';
 
 // The address follows the reader once they pause: browsers limit how often a page may
@@ -36,7 +36,8 @@ function fitVertexSize(game, embedded) {
   return Math.max(6, Math.min(48, Math.floor(side)));
 }
 
-// What each key does, when focus is not in a field that takes the key itself.
+// What each key does, when focus is not in a control that takes the key itself; an
+// action that returns false leaves the key to the browser.
 const keys = {
   ArrowLeft: (act) => act.step(-1),
   ArrowRight: (act) => act.step(1),
@@ -92,7 +93,12 @@ export class Viewer extends Component {
     this.act = {
       goTo: (index) => moved(this.nav.goTo(index)),
       step: (delta) => moved(this.nav.step(delta)),
-      chooseVariation: (delta) => this.nav.chooseVariation(delta) && changed(),
+      // Only a position with variations takes Up and Down; elsewhere they scroll the page.
+      chooseVariation: (delta) => {
+        if (!this.nav.chooseVariation(delta)) return false;
+        changed();
+        return true;
+      },
       pickVariation: (child) => this.nav.pickVariation(child) && changed(),
       showNumbers: (on) => this.setState({ showNumbers: on }),
       numbersLast: (n) => this.setState({ showNumbers: true, numbersLast: n }),
@@ -163,6 +169,11 @@ export class Viewer extends Component {
     window.addEventListener('hashchange', this.onHashChange);
     window.addEventListener('beforeprint', this.onBeforePrint);
     if (this.nav.busy) this.work();
+    // Once the board shows: the page's description, for search engines and link previews.
+    const meta = document.createElement('meta');
+    meta.name = 'description';
+    meta.content = description(texts[this.props.lang], this.props.title, this.nav.game?.root);
+    document.head.append(meta);
   }
 
   componentWillUnmount() {
@@ -264,14 +275,13 @@ export class Viewer extends Component {
     if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return;
     const target = event.target;
     const tag = target?.tagName;
-    // Fields that take these keys themselves keep them (the slider moves the board anyway).
-    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox')) return;
+    // Controls that take these keys themselves keep them: the lists of encodings and games,
+    // the game's number, the slider (which moves the board itself).
+    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox') || target?.isContentEditable) return;
     // Space presses a button or a checkbox that has focus; held down, it does nothing more.
     if (event.key === ' ' && (tag === 'BUTTON' || tag === 'INPUT' || event.repeat)) return;
     const action = keys[event.key];
-    if (!action) return;
-    event.preventDefault();
-    action(this.act);
+    if (action && action(this.act) !== false) event.preventDefault();
   }
 
   onWheel(event) {

@@ -8,15 +8,18 @@ const listedGames = 500;
 
 export function recordChoices(t, nav, act) {
   const { record } = nav;
-  const known = encodings.some(([value]) => value === record.encoding) ? encodings : [[record.encoding, record.encoding], ...encodings];
+  let known = encodings.some(([value]) => value === record.encoding) ? encodings : [[record.encoding, record.encoding], ...encodings];
   const name = known.find(([value]) => value === record.encoding)[1];
+  // After a close guess, the runner-up heads the list.
+  const runnerUp = record.how === 'guessed' ? known.find(([value]) => value === record.runnerUp) : null;
+  if (runnerUp) known = [runnerUp, ...known.filter((choice) => choice !== runnerUp)];
   return h('div', { class: 'kv-choices' },
     record.games.length > 1 && gameChoice(t, nav, act),
     h('label', null,
       h('span', null, t.encoding),
       h('select', { class: 'kv-encoding-choice', value: record.encoding, onChange: (e) => act.chooseEncoding(e.currentTarget.value) },
         known.map(([value, label]) => h('option', { value }, label)))),
-    h('p', { class: 'kv-encoding' }, t.encodingUsed(name, t.encodingHow[record.how])));
+    h('p', { class: 'kv-encoding' }, t.encodingUsed(name, t.encodingHow[record.how], runnerUp?.[1])));
 }
 
 // A list of the games, or for a collection too long to list, the game's number.

@@ -84,3 +84,14 @@ export function noGame(t, record) {
     some && h('p', null, t.textShown),
     some && h('pre', { class: 'kv-raw' }, limited(record.text, longestRawText, t)));
 }
+
+// The page's description: its title and the game's players, event, date and result, each
+// cut short.
+export function description(t, title, root) {
+  const info = {};
+  for (const name of ['PB', 'PW', 'EV', 'DT', 'RE']) {
+    const value = root?.get(name)?.[0];
+    if (value) info[name] = simpleText(value.slice(0, 200)).slice(0, 80);
+  }
+  return t.description(title, info);
+}
