@@ -10,8 +10,8 @@ export const playAtOnce = 3000;
 
 // The record's games read from its decoded text: { encoding, how, text, games, cutOff }.
 export function readRecord(decoded) {
-  const { games, cutOff } = readGameTrees(decoded.text);
-  return { ...decoded, games, cutOff };
+  const { games, cutOff, names } = readGameTrees(decoded.text);
+  return { ...decoded, games, cutOff, names };
 }
 
 export class Navigation {
@@ -25,7 +25,7 @@ export class Navigation {
     this.record = record;
     this.gameIndex = gameIndex;
     const root = record.games[gameIndex];
-    this.game = root ? new Game(root) : null;
+    this.game = root ? new Game(root, record.names) : null;
     this.index = 0;
     this.target = null; // where a far jump that is being worked out goes
   }

@@ -7,6 +7,7 @@ import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writ
 import { Autoplay } from './autoplay.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
+import { decode } from './encoding.js';
 import { Navigation } from './navigation.js';
 import { drawSheets } from './print.js';
 import { copyText, savePicture, saveRecord } from './share.js';
@@ -55,12 +56,16 @@ export class Viewer extends Component {
     super(props);
     const t = texts[props.lang];
     this.nav = new Navigation(props.bytes);
-    const items = readItems(window.location.hash);
-    this.embedded = this.embed(items);
-    const notes = this.openAddress(items, t);
-    // tick counts the navigation's changes, which it keeps itself.
+    this.items = readItems(window.location.hash);
+    this.embedded = this.embed(this.items);
+    // A large record's first view comes from its first part: the position the address
+    // names is opened once the whole record is read.
+    const notes = props.partial ? [] : this.openAddress(this.items, t);
+    // tick counts the navigation's changes, which it keeps itself. Until `complete`, the
+    // page shows the title, the board and the status alone: the first view, drawn before
+    // any other work (the rest of a large record, the panel).
     this.state = {
-      tick: 0, vertexSize: fitVertexSize(this.nav.game, this.embedded), notes,
+      tick: 0, vertexSize: fitVertexSize(this.nav.game, this.embedded), notes, complete: false,
       showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null,
     };
     this.wheel = 0;
@@ -126,7 +131,8 @@ export class Viewer extends Component {
         window.print();
       },
       savePicture: (kind) => this.savePicture(kind).then((file) => said(t.saved(file)), (error) => said(`${t.failed} ${error.message}`)),
-      saveRecord: () => said(t.saved(saveRecord(props.title, props.bytes))),
+      // The record's bytes, all of them even while the first view shows its first part.
+      saveRecord: () => said(t.saved(saveRecord(props.title, props.readAll ? props.readAll() : props.bytes))),
       copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
     };
   }
@@ -169,6 +175,16 @@ export class Viewer extends Component {
     window.addEventListener('hashchange', this.onHashChange);
     window.addEventListener('beforeprint', this.onBeforePrint);
     if (this.nav.busy) this.work();
+    // Once the first view is painted: the whole record, and the rest of the page. (A page
+    // opened in the background gets no animation frames: then a little later.)
+    let scheduled = false;
+    const next = () => {
+      if (scheduled) return;
+      scheduled = true;
+      setTimeout(() => this.complete(), 0);
+    };
+    requestAnimationFrame(next);
+    setTimeout(next, 100);
     // Once the board shows: the page's description, for search engines and link previews.
     const meta = document.createElement('meta');
     meta.name = 'description';
@@ -189,8 +205,30 @@ export class Viewer extends Component {
     if (this.state.tick !== previous.tick) this.keepAddress();
   }
 
+  complete() {
+    let notes = this.state.notes;
+    if (this.props.partial) {
+      const { index, record } = this.nav;
+      const bytes = this.props.readAll();
+      this.nav = record.how === 'chosen'
+        ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
+        : new Navigation(bytes);
+      this.nav.goTo(index);
+      notes = this.openAddress(this.items, texts[this.props.lang]);
+      if (this.nav.busy && !this.working) this.work();
+    }
+    this.shown = this.positionKey();
+    this.setState({ complete: true, notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+  }
+
   onResize() {
     if (this.nav.game) this.setState({ vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+  }
+
+  // What names the position shown: the game and the path to the position.
+  positionKey() {
+    const { nav } = this;
+    return nav.game ? `${nav.gameIndex}:${writeMove(pathOf(nav.game, nav.index))}` : '';
   }
 
   // The address of the position shown, with the address's other items as they were.
@@ -207,7 +245,11 @@ export class Viewer extends Component {
   keepAddress() {
     clearTimeout(this.addressTimer);
     this.addressTimer = setTimeout(() => {
-      if (this.nav.busy) return; // written when the jump arrives
+      if (this.nav.busy || !this.state.complete) return; // written when the position arrives
+      // Only a move writes the address: a page opened with none keeps none until then.
+      const key = this.positionKey();
+      if (key === this.shown) return;
+      this.shown = key;
       const hash = this.address();
       if (hash === window.location.hash) return;
       this.written = hash;
@@ -224,9 +266,11 @@ export class Viewer extends Component {
     if (window.location.hash === this.written) return;
     this.written = window.location.hash;
     const items = readItems(window.location.hash);
+    this.items = items;
     this.embedded = this.embed(items);
     const notes = this.openAddress(items, texts[this.props.lang]);
     if (this.nav.busy && !this.working) this.work();
+    this.shown = this.positionKey();
     this.setState({ notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
@@ -307,22 +351,22 @@ export class Viewer extends Component {
     if (Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) this.act.step(dx < 0 ? 1 : -1);
   }
 
-  render(props) {
+  render(props, { complete }) {
     const t = texts[props.lang];
     const { nav, act } = this;
-    return h('div', { class: 'kv-page' },
+    return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      nav.game ? this.renderGame(t, naming[props.lang]) : noGame(t, nav.record),
-      recordChoices(t, nav, act));
+      nav.game ? this.renderGame(t, naming[props.lang], complete) : complete && noGame(t, nav.record),
+      complete && recordChoices(t, nav, act));
   }
 
-  renderGame(t, names) {
+  renderGame(t, names, complete) {
     const { nav, act } = this;
     const { vertexSize, showNumbers, numbersLast, playing, delay, perFigure, message } = this.state;
     const { game, index } = nav;
     const board = nav.board();
     const notices = [...this.state.notes];
-    if (nav.record.cutOff) notices.push(t.cutOff);
+    if (nav.record.cutOff && complete) notices.push(t.cutOff);
     if (game.badSize !== null) notices.push(t.badSize(game.badSize));
 
     return h('div', { class: 'kv-main' },
@@ -336,12 +380,14 @@ export class Viewer extends Component {
         h(BoardView, {
           signMap: board.signMap,
           markerMap: game.markers(index, board, this.numbersShown()),
+          dimmed: game.dimmed(index),
           vertexSize,
           naming: names,
           label: t.board(game.width, game.height),
         })),
       h('div', { class: 'kv-panel' },
-        status(t, names, nav),
+        !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : status(t, names, nav),
+        complete && [
         captures(t, board),
         stepButtons(t, nav, act),
         slider(t, nav, act),
@@ -350,6 +396,6 @@ export class Viewer extends Component {
         variations(t, names, nav, act),
         comment(t, nav.node),
         gameInfo(t, game.root),
-        shareControls(t, { perFigure, message }, act)));
+        shareControls(t, { perFigure, message }, act)]));
   }
 }

@@ -104,6 +104,7 @@ for (const engine of chosen) {
           try {
             await (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
             await page.goto(pathToFileURL(exported.get(name)).href);
+            await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'));
             assert.deepEqual(await axeViolations(page), [], `${width} wide, first position`);
             await showVariation(page);
             assert.deepEqual(await axeViolations(page), [], `${width} wide, a variation shown with move numbers`);

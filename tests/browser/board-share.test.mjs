@@ -39,6 +39,14 @@ const chosen = (process.env.BOARD_ENGINES ?? 'chromium,firefox').split(',').filt
 // at 17, then two answers to 17: White passes (the main line, Black passes at 19), or J1.
 const koGame = 'kelvane_ko-fight-passes.sgf';
 
+// A record large enough that the page draws its first view from the first part alone:
+// 40,000 moves on one line, a comment on the last.
+const longGame = () => {
+  const letters = 'abcdefghijklmnopqrs';
+  const moves = Array.from({ length: 40000 }, (_, i) => `;${i % 2 ? 'W' : 'B'}[${letters[(i * 7) % 19]}${letters[(i * 13 + Math.floor(i / 19)) % 19]}]`);
+  return Buffer.from(`(;SZ[19]${moves.join('')}C[the last move])`);
+};
+
 let site;
 
 function exportPage(name, record, language = 'english') {
@@ -63,7 +71,17 @@ async function open(browser, url) {
   };
   await (page.addInitScript ? page.addInitScript(watchPolicy) : page.evaluateOnNewDocument(watchPolicy));
   await page.goto(url);
+  await whole(page, page);
   return { page, problems };
+}
+
+// Waits until the page has drawn all of itself: the first view comes first, the panel
+// (and the position an address names in a large record) once the record is read.
+// (playwright-core, whose pages can set their viewport size, takes an argument before the
+// options; puppeteer-core does not.)
+async function whole(target, page) {
+  const done = () => document.readyState === 'complete' && !document.querySelector('[aria-busy="true"]');
+  await (page.setViewportSize ? target.waitForFunction(done, null, { timeout: 0, polling: 50 }) : target.waitForFunction(done, { timeout: 0, polling: 50 }));
 }
 
 const urlOf = (file, hash = '') => pathToFileURL(file).href + hash;
@@ -178,6 +196,7 @@ for (const engine of chosen) {
       const twoGames = exportPage('two-games', Buffer.from('(;SZ[9];B[aa];W[bb])(;SZ[9]PB[Second];B[ee];W[cc];B[gg])'));
       // Nodes without a move: setup after the first position, a comment between moves.
       const between = exportPage('between', Buffer.from('(;SZ[9];AB[ii];B[aa];C[a comment, no move];W[bb])'));
+      const long = exportPage('long', longGame());
       const cases = [
         [file, '', 'Start of the game', null],
         [file, '#move=0', 'Start of the game', null],
@@ -196,13 +215,21 @@ for (const engine of chosen) {
         [between, '#move=1.1.0', 'Setup', null],
         [between, '#move=0.1.0', 'Setup', null],
         [between, '#move=3', 'Start of the game', /no position 3/],
+        [long, '#move=39999', 'Move 39999: Black ', null],
+        [long, '#move=40001', 'Start of the game', /no position 40001/],
         [twoGames, '#game=3&move=1', 'Move 1: Black A9', /no game 3/],
       ];
       for (const [page, hash, status, note] of cases) {
         const { page: p, problems } = await open(browser, urlOf(page, hash));
         try {
-          const s = await shown(p);
-          assert.equal(s.status, status, hash);
+          // A far position is worked out in slices while the page answers.
+          let s = await shown(p);
+          while (s.status === 'Working out the position…') {
+            await pause(p, 100);
+            s = await shown(p);
+          }
+          // At the end of the game the status goes on with its result.
+          assert.ok(s.status.startsWith(status), `${hash}: ${s.status}`);
           if (note) assert.ok(s.notices.some((n) => note.test(n)), `${hash}: ${s.notices.join('|')}`);
           else assert.deepEqual(s.notices, [], hash);
           assert.deepEqual(problems, [], hash);
@@ -268,7 +295,7 @@ for (const engine of chosen) {
         await page.click('.kv-play-button');
         await pause(page, 1500);
         s = await shown(page);
-        assert.equal(s.status, 'Move 19: Black passes');
+        assert.match(s.status, /^Move 19: Black passes/);
         assert.equal(s.message, 'Stopped: the end of the game.');
         // Space on the page plays and pauses; on the button it presses the button once.
         await page.evaluate(() => document.activeElement.blur());
@@ -349,6 +376,7 @@ for (const engine of chosen) {
         try {
           await pause(page, 300);
           const frame = page.frames().find((f) => f.url().includes('/HTML/Board/'));
+          await whole(frame, page);
           fits(await layout(frame), `a frame of ${width} by ${height}`);
           // Stepping in the frame moves its own address, never the host page's.
           await frame.evaluate(() => document.querySelector('.kv-forward').click());
@@ -449,9 +477,10 @@ for (const engine of chosen) {
     if (engine !== 'chromium') return;
 
     test('Download record saves the record\'s exact bytes as NAME.sgf', async () => {
-      for (const file of [koGame, 'sabakisgf_nihon-kiin_shiftjis-noCA.sgf', 'libsgfc_encoding-utf16-withbom.sgf', 'littlego_blood-vomiting-game_crlf.sgf']) {
+      exportPage('long', longGame());
+      for (const file of [koGame, 'sabakisgf_nihon-kiin_shiftjis-noCA.sgf', 'libsgfc_encoding-utf16-withbom.sgf', 'littlego_blood-vomiting-game_crlf.sgf', 'long']) {
         const name = file.replace(/\.sgf$/, '');
-        const { page, problems } = await open(browser, urlOf(exportRecord(file)));
+        const { page, problems } = await open(browser, urlOf(file === 'long' ? join(site, 'HTML', 'Board', 'long.htm') : exportRecord(file)));
         try {
           const [download] = await Promise.all([page.waitForEvent('download'), page.click('.kv-download')]);
           assert.equal(download.suggestedFilename(), `${name}.sgf`);
@@ -526,6 +555,7 @@ for (const engine of chosen) {
       const page = await context.newPage();
       try {
         await page.goto(urlOf(file, '#move=17.2.0'));
+        await whole(page, page);
         await press(page, 'ArrowLeft');
         await page.click('.kv-copy-link');
         await pause(page, 100);

@@ -73,7 +73,16 @@ async function open(browser, file) {
   };
   await (page.addInitScript ? page.addInitScript(watchPolicy) : page.evaluateOnNewDocument(watchPolicy));
   await page.goto(pathToFileURL(file).href);
+  await ready(page);
   return { page, problems };
+}
+
+// Waits until the viewer has drawn all of the page: its first view (the board) comes
+// first, the rest of the record and the panel just after.
+async function ready(page) {
+  const done = () => document.readyState === 'complete' && !document.querySelector('[aria-busy="true"]');
+  // (playwright-core takes an argument before the options, puppeteer-core does not.)
+  await (page.setViewportSize ? page.waitForFunction(done, null, { timeout: 0, polling: 50 }) : page.waitForFunction(done, { timeout: 0, polling: 50 }));
 }
 
 // Lets the viewer finish drawing what the last event asked for.

@@ -28,7 +28,24 @@ export function statusText(t, names, nav) {
 }
 
 export function status(t, names, nav) {
-  return h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, nav.busy ? t.working : statusText(t, names, nav));
+  let text = nav.busy ? t.working : statusText(t, names, nav);
+  // At the end of the game as played, its result.
+  const result = nav.game.root.get('RE')?.[0];
+  if (!nav.busy && result && nav.index === nav.last && nav.last > 0 && nav.game.mainLine(nav.index)) text += ' ' + t.result(resultOf(simpleText(result.slice(0, 200))), t);
+  return h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, text);
+}
+
+// A result as RE[] writes it ("B+R", "W+2.5", "0", "Void"...): { winner: 1 | -1 | 0 |
+// null, by: a number of points, 'R', 'T', 'F' or null } or, when it is none of these,
+// { text } to be shown as written.
+export function resultOf(value) {
+  const v = value.trim();
+  if (/^(0|draw|jigo)$/i.test(v)) return { winner: 0 };
+  if (/^void$/i.test(v)) return { winner: null };
+  const m = /^([BW])\s*\+\s*(R|Resign|T|Time|F|Forfeit|\d+(?:\.\d+)?)?$/i.exec(v);
+  if (!m) return { text: v };
+  const by = m[2] === undefined ? null : /^\d/.test(m[2]) ? Number(m[2]) : m[2][0].toUpperCase();
+  return { winner: m[1].toUpperCase() === 'B' ? 1 : -1, by };
 }
 
 export function captures(t, board) {
