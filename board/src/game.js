@@ -148,19 +148,21 @@ export class Game {
     return numbers;
   }
 
-  // The marks for the position at `index`: the last move, move numbers (when
-  // asked), letters on the next moves of the variations, and the node's own markup.
-  markers(index, board, showNumbers) {
+  // The marks for the position at `index`: the last move, the numbers of the last
+  // `numbers` moves' stones (0: none, Infinity: every move's), letters on the next moves of
+  // the variations, and the node's own markup.
+  markers(index, board, numbers = 0) {
     const { width, height } = this;
     const map = board.signMap.map((row) => row.map(() => null));
     const node = this.line[index];
     const move = moveOf(node, width, height);
     if (move?.vertex) map[move.vertex[1]][move.vertex[0]] = { type: 'point' };
-    if (showNumbers) {
-      const numbers = this.stoneNumbers(index, board);
+    if (numbers > 0) {
+      const from = this.moveNumbers[index] - numbers;
+      const stones = this.stoneNumbers(index, board);
       for (let y = 0; y < height; y++) {
         for (let x = 0; x < width; x++) {
-          if (numbers[y][x]) map[y][x] = { type: 'label', label: String(numbers[y][x]) };
+          if (stones[y][x] > 0 && stones[y][x] > from) map[y][x] = { type: 'label', label: String(stones[y][x]) };
         }
       }
     }

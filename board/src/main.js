@@ -14,6 +14,20 @@ if (/^[0-9A-Fa-f]{6}$/.test(colour)) document.body.style.backgroundColor = '#' +
 
 const app = document.getElementById('app');
 
+// In a frame of another page the page drops its title and fits the board and the
+// controls into the frame (the viewer does the same when the address asks, "#embed").
+let framed = false;
+try {
+  framed = window.self !== window.top;
+} catch {
+  framed = true;
+}
+
+// The kifu sheets, drawn just before printing; only print media show them.
+const printContainer = document.createElement('div');
+printContainer.className = 'kv-print';
+document.body.append(printContainer);
+
 function fail(error) {
   const t = texts[lang];
   const message = document.createElement('p');
@@ -50,7 +64,9 @@ try {
     bytes = bytesFromBase64(base64);
   }
   const readAll = () => bytes ?? bytesFromBase64(base64);
-  render(h(Guard, null, h(Viewer, { bytes: bytes ?? firstPart, partial: firstPart !== null, readAll, lang, title: document.title })), app);
+  render(h(Guard, null, h(Viewer, {
+    bytes: bytes ?? firstPart, partial: firstPart !== null, readAll, lang, title: document.title, framed, printContainer,
+  })), app);
 } catch (error) {
   fail(error);
 }

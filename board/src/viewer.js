@@ -1,25 +1,38 @@
 // The page's viewer: the board and the panel beside it, drawn from the navigation
 // (navigation.js) by the render functions in view/, and the keys, the wheel and swipes
-// that move through the game.
+// that move through the game; the address that names the position; playing by itself;
+// printing, pictures, the record and links to take the game elsewhere.
 import { h, Component } from 'preact';
+import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writeItems, writeMove } from './address.js';
+import { Autoplay } from './autoplay.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
 import { decode } from './encoding.js';
 import { Navigation } from './navigation.js';
+import { drawSheets } from './print.js';
+import { copyText, savePicture, saveRecord } from './share.js';
 import { texts } from './texts.js';
 import { recordChoices } from './view/choices.js';
-import { numbersSwitch, slider, stepButtons } from './view/controls.js';
-import { captures, comment, description, gameInfo, noGame, status, variations } from './view/record-texts.js';
+import { slider, stepButtons } from './view/controls.js';
+import { numberControls, playControls } from './view/play.js';
+import { captures, comment, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
+import { shareControls } from './view/share.js';
+
+// The address follows the reader once they pause: browsers limit how often a page may
+// change it, and holding a key down steps many times a second.
+const addressDelay = 300;
 
 // The size of a point in pixels that lets the board fit the window: beside the panel on
-// a wide screen, the full width on a narrow one. (The window's inner size needs no layout,
-// which reading an element's size would force before the page is drawn.)
-function fitVertexSize(game) {
+// a wide screen, the full width on a narrow one; in a frame, with room for the controls
+// within the frame's height. (The window's inner size needs no layout, which reading an
+// element's size would force before the page is drawn.)
+function fitVertexSize(game, embedded) {
   if (!game) return 24;
   const vw = window.innerWidth || 800;
   const vh = window.innerHeight || 600;
-  const wide = vw >= 760;
-  const room = wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
+  const wide = embedded ? vw >= vh * 1.25 : vw >= 760;
+  const room = embedded ? (wide ? [vw - 250, vh - 8] : [vw - 8, vh - 150])
+    : wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
   const side = Math.min(room[0] / (game.width + 2.8), room[1] / (game.height + 2.8));
   return Math.max(6, Math.min(48, Math.floor(side)));
 }
@@ -35,25 +48,52 @@ const keys = {
   PageDown: (act) => act.step(10),
   ArrowUp: (act) => act.chooseVariation(-1),
   ArrowDown: (act) => act.chooseVariation(1),
+  ' ': (act) => act.togglePlay(),
 };
 
 export class Viewer extends Component {
   constructor(props) {
     super(props);
+    const t = texts[props.lang];
     this.nav = new Navigation(props.bytes);
+    this.items = readItems(window.location.hash);
+    this.embedded = this.embed(this.items);
+    // A large record's first view comes from its first part: the position the address
+    // names is opened once the whole record is read.
+    const notes = props.partial ? [] : this.openAddress(this.items, t);
     // tick counts the navigation's changes, which it keeps itself. Until `complete`, the
     // page shows the title, the board and the status alone: the first view, drawn before
     // any other work (the rest of a large record, the panel).
-    this.state = { tick: 0, showNumbers: false, vertexSize: fitVertexSize(this.nav.game), complete: false };
+    this.state = {
+      tick: 0, vertexSize: fitVertexSize(this.nav.game, this.embedded), notes, complete: false,
+      showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null,
+    };
     this.wheel = 0;
     this.working = false;
     this.swipe = null;
+    this.written = window.location.hash; // the address as the page last wrote or read it
+    this.addressTimer = null;
     this.onKey = this.onKey.bind(this);
     this.onResize = this.onResize.bind(this);
+    this.onHashChange = this.onHashChange.bind(this);
+    this.onBeforePrint = this.onBeforePrint.bind(this);
     const changed = () => this.setState({ tick: this.state.tick + 1 });
     const moved = (reached) => {
       if (!reached && this.nav.busy && !this.working) this.work();
       changed();
+    };
+    const said = (message) => this.setState({ message });
+    this.autoplay = new Autoplay({
+      game: () => this.nav.game,
+      step: () => {
+        moved(this.nav.step(1));
+        return this.nav.index;
+      },
+      onStop: (reason) => this.setState({ playing: false, message: { end: t.stoppedAtEnd, branch: t.stoppedAtBranch, paused: t.paused }[reason] }),
+    });
+    const stopPlaying = () => {
+      this.autoplay.stop(null);
+      this.setState({ playing: false });
     };
     this.act = {
       goTo: (index) => moved(this.nav.goTo(index)),
@@ -66,19 +106,75 @@ export class Viewer extends Component {
       },
       pickVariation: (child) => this.nav.pickVariation(child) && changed(),
       showNumbers: (on) => this.setState({ showNumbers: on }),
+      numbersLast: (n) => this.setState({ showNumbers: true, numbersLast: n }),
       chooseEncoding: (encoding) => {
+        stopPlaying();
         this.nav.chooseEncoding(encoding);
         changed();
       },
       chooseGame: (index) => {
-        if (this.nav.chooseGame(index)) this.setState({ tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game) });
+        stopPlaying();
+        if (this.nav.chooseGame(index)) this.setState({ tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
       },
+      togglePlay: () => {
+        if (!this.nav.game) return;
+        if (this.autoplay.playing) this.autoplay.stop();
+        else if (this.autoplay.start(this.nav.index, this.state.delay)) this.setState({ playing: true, message: t.playing });
+      },
+      speed: (delay) => {
+        this.autoplay.setDelay(delay);
+        this.setState({ delay });
+      },
+      perFigure: (n) => this.setState({ perFigure: n }),
+      printSheets: () => {
+        this.onBeforePrint();
+        window.print();
+      },
+      savePicture: (kind) => this.savePicture(kind).then((file) => said(t.saved(file)), (error) => said(`${t.failed} ${error.message}`)),
+      // The record's bytes, all of them even while the first view shows its first part.
+      saveRecord: () => said(t.saved(saveRecord(props.title, props.readAll ? props.readAll() : props.bytes))),
+      copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
     };
+  }
+
+  // In a frame, or when the address asks for it ("#embed"), the page drops its title and
+  // fits the board and the controls into the window.
+  embed(items) {
+    const embedded = this.props.framed || hasFlag(items, 'embed');
+    document.documentElement.classList.toggle('kv-embed', embedded);
+    return embedded;
+  }
+
+  // Goes where the address says (a game of the record, a position in it); the notes to
+  // show when the record has no such game or position.
+  openAddress(items, t) {
+    const notes = [];
+    const gameValue = itemValue(items, 'game');
+    if (gameValue !== undefined) {
+      const n = /^\d{1,9}$/.test(gameValue ?? '') ? Number(gameValue) : 0;
+      if (!this.nav.chooseGame(n - 1)) notes.push(t.noSuchGame(gameValue ?? ''));
+    }
+    const moveValue = itemValue(items, 'move');
+    if (moveValue !== undefined && this.nav.game) {
+      const path = readMove(moveValue);
+      const index = path && follow(this.nav.game, path);
+      if (index === null) {
+        notes.push(t.noSuchMove(moveValue ?? ''));
+        this.nav.goTo(0);
+      } else {
+        // A far position is worked out in slices once the page is drawn, as a jump would be.
+        this.nav.goTo(index);
+      }
+    }
+    return notes;
   }
 
   componentDidMount() {
     document.addEventListener('keydown', this.onKey);
     window.addEventListener('resize', this.onResize);
+    window.addEventListener('hashchange', this.onHashChange);
+    window.addEventListener('beforeprint', this.onBeforePrint);
+    if (this.nav.busy) this.work();
     // Once the first view is painted: the whole record, and the rest of the page. (A page
     // opened in the background gets no animation frames, nor a paint to wait for.)
     const next = () => setTimeout(() => this.complete(), 0);
@@ -94,9 +190,18 @@ export class Viewer extends Component {
   componentWillUnmount() {
     document.removeEventListener('keydown', this.onKey);
     window.removeEventListener('resize', this.onResize);
+    window.removeEventListener('hashchange', this.onHashChange);
+    window.removeEventListener('beforeprint', this.onBeforePrint);
+    this.autoplay.stop(null);
+    clearTimeout(this.addressTimer);
+  }
+
+  componentDidUpdate(previousProps, previous) {
+    if (this.state.tick !== previous.tick) this.keepAddress();
   }
 
   complete() {
+    let notes = this.state.notes;
     if (this.props.partial) {
       const { index, record } = this.nav;
       const bytes = this.props.readAll();
@@ -104,12 +209,90 @@ export class Viewer extends Component {
         ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
         : new Navigation(bytes);
       this.nav.goTo(index);
+      notes = this.openAddress(this.items, texts[this.props.lang]);
+      if (this.nav.busy && !this.working) this.work();
     }
-    this.setState({ complete: true, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game) });
+    this.shown = this.positionKey();
+    this.setState({ complete: true, notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
   onResize() {
-    if (this.nav.game) this.setState({ vertexSize: fitVertexSize(this.nav.game) });
+    if (this.nav.game) this.setState({ vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+  }
+
+  // What names the position shown: the game and the path to the position.
+  positionKey() {
+    const { nav } = this;
+    return nav.game ? `${nav.gameIndex}:${writeMove(pathOf(nav.game, nav.index))}` : '';
+  }
+
+  // The address of the position shown, with the address's other items as they were.
+  address() {
+    const { nav } = this;
+    let items = readItems(window.location.hash);
+    items = withItem(items, 'game', nav.gameIndex > 0 ? String(nav.gameIndex + 1) : undefined);
+    items = withItem(items, 'move', nav.game ? writeMove(pathOf(nav.game, nav.index)) : undefined);
+    return writeItems(items);
+  }
+
+  // Keeps the address in step with the position, replacing the history's entry rather
+  // than adding one, once the reader stops for a moment.
+  keepAddress() {
+    clearTimeout(this.addressTimer);
+    this.addressTimer = setTimeout(() => {
+      if (this.nav.busy || !this.state.complete) return; // written when the position arrives
+      // Only a move writes the address: a page opened with none keeps none until then.
+      const key = this.positionKey();
+      if (key === this.shown) return;
+      this.shown = key;
+      const hash = this.address();
+      if (hash === window.location.hash) return;
+      this.written = hash;
+      try {
+        window.history.replaceState(window.history.state, '', hash === '' ? window.location.pathname + window.location.search : hash);
+      } catch {
+        // Some frames (sandboxed, of no origin) refuse it: the address stays as it was.
+      }
+    }, addressDelay);
+  }
+
+  // An address typed or pasted while the page is open: go where it says.
+  onHashChange() {
+    if (window.location.hash === this.written) return;
+    this.written = window.location.hash;
+    const items = readItems(window.location.hash);
+    this.items = items;
+    this.embedded = this.embed(items);
+    const notes = this.openAddress(items, texts[this.props.lang]);
+    if (this.nav.busy && !this.working) this.work();
+    this.shown = this.positionKey();
+    this.setState({ notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+  }
+
+  // The kifu sheets, drawn at once into their own block: the browser prints as soon as
+  // the handler that asked for it returns.
+  onBeforePrint() {
+    const { game } = this.nav;
+    const lang = this.props.lang;
+    const perFigure = this.state.perFigure === 'all' ? Infinity : this.state.perFigure;
+    if (this.props.printContainer) {
+      drawSheets(this.props.printContainer, game && { root: game.root, perFigure, title: this.props.title, t: texts[lang], names: naming[lang] });
+    }
+  }
+
+  numbersShown() {
+    const { showNumbers, numbersLast } = this.state;
+    return !showNumbers ? 0 : numbersLast === 'all' ? Infinity : numbersLast;
+  }
+
+  // Saves the position shown as NAME-MOVE.png or .svg (MOVE as the address names it).
+  savePicture(kind) {
+    const { nav } = this;
+    const lang = this.props.lang;
+    const board = nav.board();
+    const position = { signMap: board.signMap, markerMap: nav.game.markers(nav.index, board, this.numbersShown()), naming: naming[lang] };
+    const title = `${this.props.title} – ${statusText(texts[lang], naming[lang], nav)}`;
+    return savePicture(kind, `${this.props.title}-${writeMove(pathOf(nav.game, nav.index))}`, position, title);
   }
 
   // Works out a far jump a slice at a time, so that the page keeps answering; the board
@@ -134,6 +317,8 @@ export class Viewer extends Component {
     // Controls that take these keys themselves keep them: the lists of encodings and games,
     // the game's number, the slider (which moves the board itself).
     if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox') || target?.isContentEditable) return;
+    // Space presses a button or a checkbox that has focus; held down, it does nothing more.
+    if (event.key === ' ' && (tag === 'BUTTON' || tag === 'INPUT' || event.repeat)) return;
     const action = keys[event.key];
     if (action && action(this.act) !== false) event.preventDefault();
   }
@@ -172,10 +357,10 @@ export class Viewer extends Component {
 
   renderGame(t, names, complete) {
     const { nav, act } = this;
-    const { showNumbers, vertexSize } = this.state;
+    const { vertexSize, showNumbers, numbersLast, playing, delay, perFigure, message } = this.state;
     const { game, index } = nav;
     const board = nav.board();
-    const notices = [];
+    const notices = [...this.state.notes];
     if (nav.record.cutOff && complete) notices.push(t.cutOff);
     if (game.badSize !== null) notices.push(t.badSize(game.badSize));
 
@@ -189,7 +374,7 @@ export class Viewer extends Component {
       },
         h(BoardView, {
           signMap: board.signMap,
-          markerMap: game.markers(index, board, showNumbers),
+          markerMap: game.markers(index, board, this.numbersShown()),
           dimmed: game.dimmed(index),
           vertexSize,
           naming: names,
@@ -201,9 +386,11 @@ export class Viewer extends Component {
         captures(t, board),
         stepButtons(t, nav, act),
         slider(t, nav, act),
-        numbersSwitch(t, showNumbers, act),
+        playControls(t, { playing, delay, atEnd: index === nav.last }, act),
+        numberControls(t, { shown: showNumbers, last: numbersLast }, act),
         variations(t, names, nav, act),
         comment(t, nav.node),
-        gameInfo(t, game.root)]));
+        gameInfo(t, game.root),
+        shareControls(t, { perFigure, message }, act)]));
   }
 }

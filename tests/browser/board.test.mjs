@@ -449,7 +449,7 @@ for (const engine of chosen) {
         assert.deepEqual((await shown(page)).labels.sort(), ['1', '2']);
 
         const unlabelled = await page.evaluate(() => [...document.querySelectorAll('button, input, select')]
-          .filter((e) => !(e.getAttribute('aria-label') || e.closest('label')?.textContent.trim()))
+          .filter((e) => !(e.getAttribute('aria-label') || e.closest('label')?.textContent.trim() || (e.tagName === 'BUTTON' && e.textContent.trim())))
           .map((e) => e.outerHTML.slice(0, 80)));
         assert.deepEqual(unlabelled, []);
         await page.keyboard.press('Tab');

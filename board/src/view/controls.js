@@ -1,5 +1,5 @@
-// The controls that move through the game: the step buttons, the slider and the
-// move-number switch. Each takes the page's words, the navigation and the viewer's actions.
+// The controls that move through the game: the step buttons and the slider. Each takes
+// the page's words, the navigation and the viewer's actions.
 import { h } from 'preact';
 
 // name, icon path, what it does, and when it is of no use (at the start or at the end).
@@ -32,10 +32,4 @@ export function slider(t, nav, act) {
       'aria-valuetext': t.position(index, last),
       onInput: (e) => act.goTo(Number(e.currentTarget.value)),
     }));
-}
-
-export function numbersSwitch(t, showNumbers, act) {
-  return h('label', { class: 'kv-check' },
-    h('input', { type: 'checkbox', checked: showNumbers, onChange: (e) => act.showNumbers(e.currentTarget.checked) }),
-    h('span', null, t.moveNumbers));
 }

@@ -78,9 +78,15 @@ export function comment(t, node) {
     h('div', { class: 'kv-comment' }, limited(values.join('\n'), longestComment, t, commentText)));
 }
 
-export function gameInfo(t, root) {
-  const rows = infoOrder.filter((name) => root.has(name)).map((name) =>
+// The game information as [name, value] rows in the page's language (the printed kifu
+// sheets show them too).
+export function infoRows(t, root) {
+  return infoOrder.filter((name) => root.has(name)).map((name) =>
     [t.infoNames[name], limited(root.get(name).join(', '), longestInfo, t, simpleText)]);
+}
+
+export function gameInfo(t, root) {
+  const rows = infoRows(t, root);
   if (rows.length === 0) return null;
   return h('section', { class: 'kv-info' },
     h('h2', null, t.info),
