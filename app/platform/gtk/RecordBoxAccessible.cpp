@@ -457,7 +457,9 @@ void InsertText(AtkEditableText* text, const gchar* string, gint length, gint* p
     Link* link = LinkOf(text);
     if (!link || !string || !position)
         return;
-    const std::string bytes(string, length < 0 ? std::strlen(string) : static_cast<std::size_t>(length));
+    // The client's length is read as far as its string goes: a length below zero means
+    // up to the NUL, and no length reaches past it.
+    const std::string bytes(string, length < 0 ? std::strlen(string) : strnlen(string, static_cast<std::size_t>(length)));
     const std::size_t at = link->ByteAt(*position);
     link->Box()->ReplaceBytes(at, at, bytes);
     *position = ToInt(link->CharacterAt(at + bytes.size()));

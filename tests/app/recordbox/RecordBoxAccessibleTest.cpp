@@ -148,4 +148,33 @@ TEST_F(RecordBoxAccessible, GoesDefunctWithTheBox)
     g_object_unref(accessible);
 }
 
+// A client's string is read no further than it goes, whatever length comes with it (a
+// length below zero means "up to the NUL"): bytes past it are no one's text.
+TEST_F(RecordBoxAccessible, InsertsNoMoreOfAClientsStringThanItHolds)
+{
+    // The string, then bytes that are not the client's string but lie after it in memory.
+    const std::string memory = std::string("ab") + '\0' + std::string(300, 'z');
+    const struct {
+        const char* string;
+        gint length;
+        std::string inserted;
+    } cases[] = {
+        {memory.c_str(), 100000, "ab"},
+        {memory.c_str(), 200, "ab"},
+        {memory.c_str(), -1, "ab"},
+        {memory.c_str(), -7, "ab"},
+        {memory.c_str(), 1, "a"},
+        {memory.c_str(), 0, ""},
+        {"\xe6\x9c\xac", 2, "\xe6\x9c"}, // bytes as they come, even cut short
+    };
+    for (const auto& c : cases) {
+        box->SetBytes(kRecord);
+        gint position = 2;
+        atk_editable_text_insert_text(ATK_EDITABLE_TEXT(accessible), c.string, c.length, &position);
+        const std::string expected = kRecord.substr(0, 2) + c.inserted + kRecord.substr(2);
+        EXPECT_TRUE(box->GetBytes() == expected) << c.length << ": " << box->GetLength() << " bytes"; // not the memory past it
+        EXPECT_EQ(position, 2 + static_cast<gint>(c.inserted.size())) << c.length; // each byte here a character
+    }
+}
+
 } // namespace
