@@ -306,7 +306,7 @@ std::size_t DrawnRecordBox::PositionFromPoint(const wxPoint& point)
 {
     const double row = std::floor(static_cast<double>(point.y) / lineHeight_) + static_cast<double>(topLine_);
     const std::size_t line = static_cast<std::size_t>(std::clamp(row, 0.0, static_cast<double>(text_.LineCount() - 1)));
-    return layout_.PositionAt(line, point.x - kMargin + xOffset_);
+    return layout_.PositionAt(line, static_cast<double>(point.x) - kMargin + xOffset_);
 }
 
 void DrawnRecordBox::EnsureCaretVisible()

@@ -39,6 +39,13 @@ gint ToInt(std::size_t n)
     return static_cast<gint>(std::min<std::size_t>(n, INT_MAX));
 }
 
+// A coordinate worked out in 64 bits (a client's point less an origin, an x plus a
+// width), brought back into an int's range.
+gint Clamped(long long n)
+{
+    return static_cast<gint>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
 // Between the box and its accessible object.
 class Link : public RecordBoxObserver {
 public:
@@ -384,8 +391,8 @@ void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* wid
         return;
     const wxRect rect = CharacterRect(*link->Box(), link->ByteAt(offset));
     const wxPoint origin = ClientOrigin(*link->Box(), coords);
-    *x = rect.x + origin.x;
-    *y = rect.y + origin.y;
+    *x = Clamped(static_cast<long long>(rect.x) + origin.x);
+    *y = Clamped(static_cast<long long>(rect.y) + origin.y);
     *width = rect.width;
     *height = rect.height;
 }
@@ -408,7 +415,8 @@ void GetRangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords, A
         }
     }
     const wxPoint origin = ClientOrigin(box, coords);
-    *rect = AtkTextRectangle{area.x + origin.x, area.y + origin.y, area.width, area.height};
+    *rect = AtkTextRectangle{Clamped(static_cast<long long>(area.x) + origin.x),
+                             Clamped(static_cast<long long>(area.y) + origin.y), area.width, area.height};
 }
 
 gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords)
@@ -417,10 +425,13 @@ gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords)
     if (!link)
         return -1;
     DrawnRecordBox& box = *link->Box();
-    const wxPoint point = wxPoint(x, y) - ClientOrigin(box, coords);
-    if (!wxRect(box.GetClientSize()).Contains(point))
+    // The client's point may lie anywhere in an int's range: worked out in 64 bits.
+    const wxPoint origin = ClientOrigin(box, coords);
+    const long long px = static_cast<long long>(x) - origin.x, py = static_cast<long long>(y) - origin.y;
+    const wxSize size = box.GetClientSize();
+    if (px < 0 || py < 0 || px >= size.x || py >= size.y)
         return -1;
-    return ToInt(link->CharacterAt(box.PositionFromPoint(point)));
+    return ToInt(link->CharacterAt(box.PositionFromPoint(wxPoint(static_cast<int>(px), static_cast<int>(py)))));
 }
 
 void TextInit(AtkTextIface* iface)

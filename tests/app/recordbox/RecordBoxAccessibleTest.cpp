@@ -1,6 +1,7 @@
 // The record box's accessible object inside the program, through ATK itself: what the
 // AT-SPI test (tests/app/accessibility) cannot see from outside: offsets out of range,
 // the box going away under a screen reader, and signals only once someone reads.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,23 @@ TEST_F(RecordBoxAccessible, InsertsNoMoreOfAClientsStringThanItHolds)
         const std::string expected = kRecord.substr(0, 2) + c.inserted + kRecord.substr(2);
         EXPECT_TRUE(box->GetBytes() == expected) << c.length << ": " << box->GetLength() << " bytes"; // not the memory past it
         EXPECT_EQ(position, 2 + static_cast<gint>(c.inserted.size())) << c.length; // each byte here a character
+    }
+}
+
+// Points and rectangles come from the client as it likes: anywhere in the range of an
+// int, and a rectangle whose right or bottom edge lies past it.
+TEST_F(RecordBoxAccessible, AnswersPointsAndRectanglesAnywhere)
+{
+    const gint far[] = {INT_MIN, INT_MIN + 1, -1, INT_MAX - 1, INT_MAX};
+    for (const AtkCoordType coords : {ATK_XY_SCREEN, ATK_XY_WINDOW, ATK_XY_PARENT}) {
+        for (const gint x : far)
+            for (const gint y : far)
+                EXPECT_EQ(atk_text_get_offset_at_point(text, x, y, coords), -1) << x << " " << y;
+        for (const gint x : far) {
+            AtkTextRectangle rect{x, x, INT_MAX, INT_MAX};
+            AtkTextRange** ranges = atk_text_get_bounded_ranges(text, &rect, coords, ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE);
+            atk_text_free_ranges(ranges);
+        }
     }
 }
 
