@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -409,6 +410,44 @@ TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
     EXPECT_EQ(other->GetValue().utf8_string(), others);
     box->Undo();
     EXPECT_EQ(box->GetBytes(), record) << "one undo puts it back";
+
+    // The box changed while the drag lasted (by a screen reader, say): the drop moves the
+    // bytes that were dragged, from where they were, and only while they are still there;
+    // otherwise they go in where they are dropped and nothing else goes.
+    struct During {
+        const char* name;
+        std::function<void()> change; // made as the drag leaves the box
+        bool back;                    // dropped on the box again (else moved to the text view)
+        std::string left;             // what the box then holds
+    };
+    const During changes[] = {
+        {"the text replaced, moved away", [&] { box->ReplaceBytes(0, box->GetLength(), "x"); }, false, "x"},
+        {"the selection changed, dropped back", [&] { box->SetSelection(0, 2); }, true, moved},
+        {"the text replaced, dropped back", [&] { box->ReplaceBytes(0, box->GetLength(), "x"); }, true, "xC[move me]"},
+    };
+    for (const During& c : changes) {
+        SCOPED_TRACE(c.name);
+        box->SetBytes(record);
+        box->SetSelection(start, end);
+        other->ChangeValue(wxString::FromUTF8(others));
+        Pump(std::chrono::milliseconds(600));
+        const std::function<void()>* change = &c.change;
+        const gulong handler = g_signal_connect(box->m_wxwindow, "drag-begin",
+                                                G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer made) {
+                                                    (*static_cast<const std::function<void()>*>(made))();
+                                                }),
+                                                const_cast<std::function<void()>*>(change));
+        if (c.back)
+            drag({inBox(start + 3), inBox(start + 6), inView(4), inView(2), inBox(2, 6), inBox(2)}, "");
+        else
+            drag({inBox(start + 3), inBox(start + 6), inView(4, 6), inView(4)}, "shift");
+        g_signal_handler_disconnect(box->m_wxwindow, handler);
+        EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == c.left; })) << box->GetBytes();
+        if (!c.back) {
+            const std::string taken = others.substr(0, 4) + "C[move me]" + others.substr(4);
+            EXPECT_TRUE(PumpUntil([&] { return other->GetValue().utf8_string() == taken; })) << other->GetValue();
+        }
+    }
 }
 
 // A control character is drawn as its name in a frame, by the box itself: the same
