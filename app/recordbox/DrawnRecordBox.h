@@ -165,6 +165,7 @@ private:
         std::size_t start = 0, end = 0;
         std::string bytes;           // what was there: the drop moves them only while they still are
         bool droppedBack = false;    // dropped on the box again
+        bool closeAsked = false;     // the window was asked to close meanwhile
         bool StillAt(const std::string& text) const
         {
             return end <= text.size() && std::string_view(text).substr(start, end - start) == bytes;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "app/platform/gtk/RecordDrag.h"
@@ -69,11 +70,29 @@ void DrawnRecordBox::DragOut()
     SetCursor(wxCursor(wxCURSOR_IBEAM));
     Refresh();
 
+    // A close asked for meanwhile ends the drag, then the window: closed under the drag,
+    // the window would go while the drag still waits for it, for ever.
+    wxWindow* top = wxGetTopLevelParent(this);
+    const auto closing = [this](wxCloseEvent& event) {
+        if (!outgoing_ || !event.CanVeto())
+            return event.Skip();
+        outgoing_->closeAsked = true;
+        event.Veto();
+        CancelDrag();
+    };
+    if (top)
+        top->Bind(wxEVT_CLOSE_WINDOW, closing);
     outgoing_ = outgoing;
     const wxDragResult result = DragBytes(*this, outgoing.bytes);
     outgoing = *outgoing_;
     outgoing_.reset();
+    if (top)
+        top->Unbind(wxEVT_CLOSE_WINDOW, closing);
     DragLeft();
+    if (outgoing.closeAsked && top) {
+        top->Close();
+        return;
+    }
     // Moved to another program: the dragged bytes go, as one step of their own, if they
     // are still where they were (the text may have changed during the drag). Dropped on
     // the box again, they have moved already.

@@ -2,6 +2,8 @@
 // (xdotool) where the toolkit's own handling matters: scroll bars, the mouse held down.
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -448,6 +450,44 @@ TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
             EXPECT_TRUE(PumpUntil([&] { return other->GetValue().utf8_string() == taken; })) << other->GetValue();
         }
     }
+}
+
+// A program that takes the drop and then never asks for the data nor says it is done (it
+// hangs, or died): the box waits no longer than it waits for a clipboard's owner, then
+// the drag is over, nothing has moved, and the box takes keys again.
+TEST_F(RecordBoxWindow, ADropThatNeverEndsGivesTheBoxBack)
+{
+    const GdkRectangle origin = OnScreen(box->m_wxwindow);
+    const int targetX = origin.x + origin.width + 40, targetY = origin.y;
+    FILE* target = ::popen((std::string(X11_HELPER) + " hang-drop " + std::to_string(targetX) + " " +
+                            std::to_string(targetY) + " 150 150").c_str(), "r");
+    ASSERT_NE(target, nullptr);
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, target), nullptr);
+
+    const std::string record = "(;B[pd];W[dp]C[move me];B[qq])";
+    const std::size_t start = record.find("C["), end = record.find(";B[qq]");
+    box->SetBytes(record);
+    box->SetSelection(start, end);
+    box->SetFocus();
+    Pump(std::chrono::milliseconds(600));
+    const auto inBox = [&](std::size_t position) {
+        const wxPoint at = box->PointFromPosition(position);
+        return std::to_string(origin.x + at.x + 1) + " " + std::to_string(origin.y + at.y + 5);
+    };
+    const std::string onTarget = std::to_string(targetX + 60) + " " + std::to_string(targetY + 60);
+    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + inBox(start + 3) + " mousedown 1 sleep 0.2 mousemove " +
+                                inBox(start + 6) + " sleep 0.2 mousemove " + onTarget + " sleep 0.2 mousemove " +
+                                std::to_string(targetX + 70) + " " + std::to_string(targetY + 70) +
+                                " sleep 0.2 mouseup 1"),
+              0);
+    EXPECT_TRUE(PumpUntil([&] { return box->GetSelectionStart() == start && box->GetSelectionEnd() == end; }));
+    box->GotoPos(record.size());
+    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + inBox(record.size()) + " click 1 sleep 0.2 type x"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == record + "x"; })) << box->GetBytes();
+
+    ::kill(std::stoi(line), SIGTERM);
+    ::pclose(target);
 }
 
 // A control character is drawn as its name in a frame, by the box itself: the same
