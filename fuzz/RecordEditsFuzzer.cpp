@@ -114,10 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr float kTab = 64;
     layout.Reset(kTab);
 
-    // The text: a piece of the input, repeated to make long lines of it.
+    // The text: a piece of the input, repeated to make long lines of it (up to 8 KB: the
+    // character index keeps a mark every 4 KB).
     const std::string_view seed = input.Piece(input.Byte());
     std::string initial;
-    for (unsigned times = input.Byte() % 16 + 1; times > 0; --times)
+    for (unsigned times = input.Byte() % 32 + 1; times > 0; --times)
         initial.append(seed);
     document.Assign(initial);
     CharacterIndex index;
