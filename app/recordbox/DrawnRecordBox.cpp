@@ -157,6 +157,7 @@ void DrawnRecordBox::SetBytes(const std::string& bytes)
     if (observer_)
         observer_->TextReplacing(0, removed);
     document_.Assign(bytes);
+    moving_.reset();
     caret_ = anchor_ = 0;
     column_ = 0;
     topLine_ = 0;
@@ -181,6 +182,7 @@ void DrawnRecordBox::Replace(std::size_t from, std::size_t to, const std::string
 
 void DrawnRecordBox::Edited(const RecordText::Change& change)
 {
+    moving_.reset(); // the bytes a drag in the box took may be gone: it moves nothing
     caret_ = anchor_ = change.at + change.inserted;
     column_ = layout_.X(caret_);
     if (change.linesChanged)
@@ -306,7 +308,7 @@ std::size_t DrawnRecordBox::PositionFromPoint(const wxPoint& point)
 {
     const double row = std::floor(static_cast<double>(point.y) / lineHeight_) + static_cast<double>(topLine_);
     const std::size_t line = static_cast<std::size_t>(std::clamp(row, 0.0, static_cast<double>(text_.LineCount() - 1)));
-    return layout_.PositionAt(line, point.x - kMargin + xOffset_);
+    return layout_.PositionAt(line, static_cast<double>(point.x) - kMargin + xOffset_);
 }
 
 void DrawnRecordBox::EnsureCaretVisible()

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,8 @@ private:
     void DragTo(const wxPoint& point); // the selection's end follows the pointer
     void EndDrag();
     void Drop(bool copy); // the selection dragged: moved or copied where it was let go
+    // Bytes [start, end) moved (or copied) to `at`, as one undo step, and selected there.
+    void MoveBytes(std::size_t start, std::size_t end, std::size_t at, bool copy);
     // Drags to and from other programs (DrawnRecordBoxDrag.cpp).
     class DropTarget;
     void AcceptDrops();
@@ -155,10 +158,21 @@ private:
         wxPoint pressed;      // where the button went down
         std::size_t dropAt;   // where it would go
         bool started = false; // whether the pointer has moved far enough
+        std::size_t start = 0, end = 0; // the bytes dragged: the selection when the button went down
     };
-    std::optional<Moving> moving_;
+    std::optional<Moving> moving_; // until the text changes under it
+    struct Outgoing {                // the selection dragged out of the box
+        std::size_t start = 0, end = 0;
+        std::string bytes;           // what was there: the drop moves them only while they still are
+        bool droppedBack = false;    // dropped on the box again
+        bool closeAsked = false;     // the window was asked to close meanwhile
+        bool StillAt(const std::string& text) const
+        {
+            return end <= text.size() && std::string_view(text).substr(start, end - start) == bytes;
+        }
+    };
+    std::optional<Outgoing> outgoing_;
     std::optional<std::size_t> dragOverAt_; // where a drag from outside the box would go
-    bool draggingOut_ = false, droppedBack_ = false; // the selection dragged out; dropped on the box again
     wxTimer blink_, dragScroll_;
     std::vector<double> compositionEdges_; // the right edge of each of its characters
     RecordBoxObserver* observer_ = nullptr;

@@ -32,7 +32,7 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
         // A press inside the selection may begin to drag it elsewhere; until the pointer
         // moves, nothing changes.
         if (!event.ShiftDown() && GetSelectionStart() < at && at < GetSelectionEnd())
-            moving_ = Moving{event.GetPosition(), at};
+            moving_ = Moving{event.GetPosition(), at, false, GetSelectionStart(), GetSelectionEnd()};
         else
             MoveCaret(at, event.ShiftDown());
     } else if (type == wxEVT_LEFT_DCLICK)
@@ -63,9 +63,15 @@ void DrawnRecordBox::Drop(bool copy)
         MoveCaret(moving.dropAt, false);
         return;
     }
-    const std::size_t start = GetSelectionStart(), end = GetSelectionEnd(), at = moving.dropAt;
-    const std::string selected = GetSelectedBytes();
+    // The bytes the drag took: the selection may have changed since (a screen reader
+    // sets it, say); a change of the text ends the drag (see Edited).
+    MoveBytes(moving.start, moving.end, moving.dropAt, copy);
+}
+
+void DrawnRecordBox::MoveBytes(std::size_t start, std::size_t end, std::size_t at, bool copy)
+{
     const std::string& bytes = text_.Bytes();
+    const std::string selected = bytes.substr(start, end - start);
     if (copy) {
         Replace(at, at, selected);
         SetSelection(at, at + selected.size());
