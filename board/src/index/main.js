@@ -183,7 +183,6 @@ function makeRow(index, position) {
   const row = rows[index];
   const words = t();
   const href = gameHref(row, data.first === 1);
-  const recordHref = gameHref({ ...row, boardPage: false }, false);
   const tr = el('tr', { class: 'ix-row', 'aria-rowindex': String(position + 2), 'data-row': String(index) });
 
   const picture = el('td', { class: 'ix-picture' });
@@ -201,7 +200,7 @@ function makeRow(index, position) {
   if (row.cutOff) notes.push(words.cutOff);
   if (row.problem) notes.push(words[row.problem] ?? row.problem);
   tr.append(el('th', { scope: 'row', class: 'ix-name' },
-    el('a', { href: row.problem ? recordHref : row.boardPage ? href : recordHref, class: 'ix-game-link', 'data-kind': row.boardPage ? 'board' : 'record' }, row.name),
+    el('a', { href: row.problem && row.boardPage ? `${row.href}.htm` : href, class: 'ix-game-link', 'data-kind': row.boardPage ? 'board' : 'record' }, row.name),
     el('span', { class: `ix-note${row.problem ? ' ix-problem' : ''}` }, notes.join(' · '))));
 
   for (const column of columns.slice(2)) {
@@ -308,7 +307,7 @@ function moveFocus(event) {
   if (!tr) return;
   const position = Number(tr.getAttribute('aria-rowindex')) - 2;
   const target = { ArrowDown: position + 1, ArrowUp: position - 1, Home: 0, End: shown.length - 1 }[event.key];
-  if (target === undefined || target < 0 || target >= shown.length || (event.key.length > 4 && event.ctrlKey)) return;
+  if (target === undefined || target < 0 || target >= shown.length || event.altKey || event.metaKey) return;
   event.preventDefault();
   const className = link.className;
   const tableTop = tbody.getBoundingClientRect().top + window.scrollY;
