@@ -252,7 +252,7 @@ for (const engine of chosen) {
       let state = await chrome(page);
       assert.equal(state.hash, '#sort=BR');
       assert.deepEqual(state.sorted.find(([t, s]) => s !== 'none' && s !== null), ['Rank', 'ascending']);
-      await page.keyboard.press('Space');
+      await page.keyboard.press(' ');
       await settle(page);
       assert.deepEqual(await column('BR'), ['9p', '1p', '9d', '1d', '1k', '30k']);
       assert.equal((await chrome(page)).hash, '#sort=-BR');
