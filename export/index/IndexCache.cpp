@@ -83,10 +83,18 @@ const IndexCache::Entry* IndexCache::Find(const std::string& name) const
 
 IndexCache IndexCache::Load(const std::filesystem::path& file, std::string_view format)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
         return {};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return {};
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
     // The last line holds the number of entries and a hash of everything before it.
     const auto lastLine = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
     if (text.empty() || text.back() != '\n' || lastLine == std::string::npos)

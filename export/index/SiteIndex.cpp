@@ -92,15 +92,20 @@ std::unordered_set<std::string> BoardPages()
 
 bool ReadWhole(const fs::path& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        std::error_code error;
+        const auto size = fs::file_size(path, error);
+        if (!error)
+            bytes.reserve(static_cast<std::size_t>(size));
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::exception&) { // a read error, or no memory for the record
+        bytes.clear();
         return false;
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (!error)
-        bytes.reserve(static_cast<std::size_t>(size));
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
 }
 
 } // namespace
