@@ -99,9 +99,11 @@ for (const marker of markers) {
 }
 if (page.split('{{KELVANE_').length - 1 !== markers.length) fail('the page holds an unknown marker');
 
-// The site's index: the rows go in as JSON in a data block, which kelvane writes with
-// every "<" escaped, so nothing in a record can end it.
-const indexMarkers = ['{{KELVANE_LANG}}', '{{KELVANE_INDEX}}'];
+// The site's index: the rows go in as JSON in two data blocks, the first hundred records
+// before the script and the rest after it (the script shows the first rows while the
+// browser reads on), which kelvane writes with every "<" escaped, so nothing in a record
+// can end them.
+const indexMarkers = ['{{KELVANE_LANG}}', '{{KELVANE_INDEX_HEAD}}', '{{KELVANE_INDEX}}'];
 const indexPage = `<!DOCTYPE html>
 <html lang="{{KELVANE_LANG}}">
 <head>
@@ -116,8 +118,9 @@ ${header.replace('board page', 'index page')}
 <body>
 <div id="app"></div>
 <noscript><p>This page lists the games of the site with JavaScript, which is turned off.</p></noscript>
-<script type="application/json" id="kelvane-index">{{KELVANE_INDEX}}</script>
+<script type="application/json" id="kelvane-index-head">{{KELVANE_INDEX_HEAD}}</script>
 <script>${index.js}</script>
+<script type="application/json" id="kelvane-index">{{KELVANE_INDEX}}</script>
 </body>
 </html>
 `;

@@ -20,6 +20,9 @@ namespace {
 // Names the way records are read and shown: a cache of another format is not used.
 constexpr std::string_view kReaderVersion = "1";
 
+// How many records the page holds before its script (see WriteIndexPage).
+constexpr std::size_t kHeadRecords = 100;
+
 std::string Utf8Of(const fs::path& path)
 {
     const auto text = path.u8string();
@@ -141,13 +144,21 @@ void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage
         const std::string_view name = rest.substr(start + kStart.size(), end - start - kStart.size());
         if (name == "LANG") {
             out.Write(language == ViewerLanguage::Japanese ? "ja" : "en");
-        } else if (name == "INDEX") {
-            out.Write(firstPosition ? "{\"first\":1,\"records\":[" : "{\"first\":0,\"records\":[");
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                out.Write(i == 0 ? "\n" : ",\n");
+        } else if (name == "INDEX_HEAD" || name == "INDEX") {
+            // The first rows come before the page's script, the rest after it: the script
+            // shows the first ones while the browser is still reading the others.
+            const bool head = name == "INDEX_HEAD";
+            const std::size_t from = head ? 0 : std::min(entries.size(), kHeadRecords);
+            const std::size_t to = head ? std::min(entries.size(), kHeadRecords) : entries.size();
+            if (head)
+                out.Write(firstPosition ? "{\"first\":1,\"records\":[" : "{\"first\":0,\"records\":[");
+            else
+                out.Write("{\"records\":[");
+            for (std::size_t i = from; i < to; ++i) {
+                out.Write(i == from ? "\n" : ",\n");
                 out.Write(entries[i]);
             }
-            out.Write("\n]}");
+            out.Write(from == to ? "]}" : "\n]}");
         } else {
             out.Write(rest.substr(start, end + kEnd.size() - start));
         }

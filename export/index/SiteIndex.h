@@ -14,8 +14,11 @@
 // the first position instead (for problems, whose last position is the answer).
 //
 // The page is a template in the program (built from board/ like the board page's) with
-// two markers: {{KELVANE_LANG}} ("en" or "ja") and {{KELVANE_INDEX}}, the rows as JSON
-// (see IndexEntry.h) in a script element of type application/json.
+// three markers: {{KELVANE_LANG}} ("en" or "ja"), and the records as JSON (see
+// IndexEntry.h) in two script elements of type application/json:
+// {{KELVANE_INDEX_HEAD}} {"first":0 or 1,"records":[the first hundred]} before the page's
+// script, and {{KELVANE_INDEX}} {"records":[the rest]} after it, so that the first rows
+// show while the browser is still reading the rest.
 //
 // What was read of each record is kept in ./HTML/Board/.index-cache (see IndexCache.h),
 // so that a rebuild reads only new and changed records.

@@ -3,7 +3,7 @@
 // address (#sort=-DT&q=...&lang=ja, replaced in place, so a copied address opens the same
 // view). Only the rows in view are in the document: a site of tens of thousands of games
 // costs what a screenful does.
-import { columns, filterOrder, gameHref, haystack, positionSigns, readRows, sortOrder } from './rows.js';
+import { columns, filterOrder, gameHref, haystack, positionSigns, Rows, sortOrder } from './rows.js';
 import { texts } from './texts.js';
 
 const root = document.documentElement;
@@ -74,7 +74,7 @@ function writeHash() {
 function buildHaystacks(until) {
   haystacks ??= new Array(rows.length);
   const end = Math.min(until, rows.length);
-  for (; haystacksBuilt < end; haystacksBuilt++) haystacks[haystacksBuilt] = haystack(rows[haystacksBuilt]);
+  for (; haystacksBuilt < end; haystacksBuilt++) haystacks[haystacksBuilt] = haystack(rows.get(haystacksBuilt));
 }
 
 function buildHaystacksLater() {
@@ -93,7 +93,7 @@ function applyFilter() {
 }
 
 function applySort() {
-  sorted = sortKey ? sortOrder(rows, sortKey, descending, collator()) : rows.map((_, i) => i);
+  sorted = sortKey ? sortOrder(rows.all(), sortKey, descending, collator()) : Array.from({ length: rows.length }, (_, i) => i);
 }
 
 // --- The table ---------------------------------------------------------------------
@@ -108,7 +108,7 @@ let langButton;
 let heading;
 let caption;
 let headerCells = [];
-const rendered = new Map(); // row index -> tr
+const rendered = new Map(); // row index -> its tr, for the rows drawn
 let first = 0;
 let last = -1;
 
@@ -180,7 +180,7 @@ function positionText(row) {
 }
 
 function makeRow(index, position) {
-  const row = rows[index];
+  const row = rows.get(index);
   const words = t();
   const href = gameHref(row, data.first === 1);
   const tr = el('tr', { class: 'ix-row', 'aria-rowindex': String(position + 2), 'data-row': String(index) });
@@ -211,7 +211,7 @@ function makeRow(index, position) {
 }
 
 function render() {
-  if (!tbody) return;
+  if (!tbody || !shown) return;
   const total = shown.length;
   const tableTop = tbody.getBoundingClientRect().top + window.scrollY;
   const viewTop = window.scrollY - tableTop;
@@ -223,8 +223,10 @@ function render() {
   const keep = new Map();
   for (let p = from; p <= to; p++) {
     const index = shown[p];
-    const key = `${index}:${p}`;
-    keep.set(key, rendered.get(key) ?? makeRow(index, p));
+    let tr = rendered.get(index);
+    if (tr) tr.setAttribute('aria-rowindex', String(p + 2));
+    else tr = makeRow(index, p);
+    keep.set(index, tr);
   }
   for (const [key, tr] of rendered) if (!keep.has(key)) tr.remove();
   rendered.clear();
@@ -275,13 +277,13 @@ function renderChrome() {
       th.textContent = name;
     }
   });
-  countLine.textContent = words.count(shown.length, rows.length);
+  if (shown) countLine.textContent = words.count(shown.length, rows.length);
 }
 
 function refresh({ resort = false, refilter = false, relabel = false } = {}) {
   if (resort) applySort();
   if (resort || refilter) applyFilter();
-  if (resort || refilter || relabel) {
+  if (relabel) {
     for (const tr of rendered.values()) tr.remove();
     rendered.clear();
   }
@@ -316,7 +318,7 @@ function moveFocus(event) {
     window.scrollTo(window.scrollX, rowTop - window.innerHeight / 2);
   }
   render();
-  const next = rendered.get(`${shown[target]}:${target}`)?.querySelector(`a.${className}`);
+  const next = rendered.get(shown[target])?.querySelector(`a.${className}`);
   next?.focus();
 }
 
@@ -354,15 +356,17 @@ function build() {
   filterBox.previousSibling.textContent = words.filter;
 }
 
-try {
-  data = JSON.parse(document.getElementById('kelvane-index').textContent);
-  rows = readRows(data);
-  readHash();
+// The first hundred records come before this script and show at once; the rest follow
+// it in the page and join once the browser has read them. A view that sorts or filters
+// waits for all of them.
+function readRest() {
+  const block = document.getElementById('kelvane-index');
+  if (block) rows.add(JSON.parse(block.textContent));
   applySort();
   applyFilter();
-  build();
   renderChrome();
   render();
+  writeHash();
   window.addEventListener('scroll', renderSoon, { passive: true });
   window.addEventListener('resize', renderSoon);
   window.addEventListener('hashchange', () => {
@@ -371,7 +375,34 @@ try {
     refresh({ resort: true, relabel: true });
   });
   setTimeout(buildHaystacksLater, 50);
+}
+
+try {
+  data = JSON.parse(document.getElementById('kelvane-index-head').textContent);
+  rows = new Rows(data);
+  readHash();
+  build();
+  if (!sortKey && !query.trim()) {
+    applySort();
+    applyFilter();
+    renderChrome();
+    render();
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => guard(readRest), { once: true });
+  else readRest();
 } catch (error) {
+  fail(error);
+}
+
+function fail(error) {
   const message = el('p', { class: 'ix-problem', role: 'alert' }, `${texts[lang].failed} ${error?.message ?? String(error)}`);
   app.replaceChildren(message);
+}
+
+function guard(work) {
+  try {
+    work();
+  } catch (error) {
+    fail(error);
+  }
 }

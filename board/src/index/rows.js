@@ -13,43 +13,113 @@ function bytesOf(text) {
   return bytes;
 }
 
-// Resolves escapes and line breaks only where there are any: most words have none.
-const needsReading = /[\\\s]/;
+// One decoder an encoding, made once (making one costs more than most words' decoding),
+// with the options the board page decodes with (encoding.js: not fatal, a byte-order mark
+// taken off).
+const decoders = new Map();
+function decodeWord(raw, encoding) {
+  // ASCII reads the same in every encoding a record's words are read in, but for those
+  // that give ASCII bytes other meanings.
+  if (!/[^\x00-\x7f]|\x1b/.test(raw) && !/^utf-16|^iso-2022/.test(encoding)) return raw;
+  let decoder = decoders.get(encoding);
+  if (!decoder) {
+    try {
+      decoder = new TextDecoder(encoding, { fatal: false, ignoreBOM: false });
+    } catch {
+      decoder = { decode: (bytes) => decode(bytes, encoding) };
+    }
+    decoders.set(encoding, decoder);
+  }
+  return decoder.decode(bytesOf(raw));
+}
+
+// Words as the board page shows them (escapes resolved, runs of white space one space),
+// worked out only where that changes anything: most words hold none of it.
+const needsReading = /\\|[^\S ]| {2}|^ | $/;
 function word(raw) {
   return needsReading.test(raw) ? simpleText(raw) : raw;
 }
 
-// One row a game: { name, href, boardPage, game, games, problem, cutOff, PB ... PC,
-// moves, width, height, position }. problem is null, 'unreadable' or 'nogame'.
-export function readRows(data) {
-  const rows = [];
-  const encodings = new Map(); // evidence -> encoding
-  for (const entry of data.records ?? []) {
-    const [name, href, boardPage, part, cutOff, games] = entry;
-    const base = { name: String(name), href: String(href), boardPage: boardPage === 1 };
-    if (typeof part === 'string' && part.startsWith('!')) {
-      rows.push(emptyRow(base, part.slice(1)));
-      continue;
+// The rows of the page's JSON, one a game, each made when first asked for: the rows in
+// view first, the rest when sorting or filtering needs them. A row is { name, href,
+// boardPage, game, games, problem, cutOff, PB ... PC, moves, width, height, position };
+// problem is null, 'unreadable' or 'nogame'.
+export class Rows {
+  constructor(data) {
+    this.records = [];
+    this.length = 0;
+    this.recordOf = new Int32Array(0);
+    this.gameOf = new Int32Array(0);
+    this.made = [];
+    this.encodings = new Map(); // evidence -> encoding
+    this.add(data);
+  }
+
+  // More records (the page's second block), after those there are.
+  add(data) {
+    const records = Array.isArray(data?.records) ? data.records : [];
+    let count = this.length;
+    for (const entry of records) count += gamesOf(entry).length || 1;
+    const recordOf = new Int32Array(count);
+    const gameOf = new Int32Array(count);
+    recordOf.set(this.recordOf);
+    gameOf.set(this.gameOf);
+    let i = this.length;
+    for (const entry of records) {
+      const r = this.records.length;
+      this.records.push(entry);
+      const games = gamesOf(entry).length || 1;
+      for (let g = 0; g < games; g++, i++) {
+        recordOf[i] = r;
+        gameOf[i] = g;
+      }
     }
+    Object.assign(this, { recordOf, gameOf, length: count });
+    this.made.length = count;
+  }
+
+  get(i) {
+    return (this.made[i] ??= this.make(this.recordOf[i], this.gameOf[i]));
+  }
+
+  // Every row, made.
+  all() {
+    const rows = new Array(this.length);
+    for (let i = 0; i < this.length; i++) rows[i] = this.get(i);
+    return rows;
+  }
+
+  make(r, g) {
+    const [name, href, boardPage, part, cutOff] = this.records[r];
+    const games = gamesOf(this.records[r]);
+    const base = { name: String(name), href: String(href), boardPage: boardPage === 1 };
+    if (typeof part === 'string' && part.startsWith('!')) return emptyRow(base, part.slice(1));
     let encoding = null;
     if (part !== '') {
-      encoding = encodings.get(part);
-      if (encoding === undefined) encodings.set(part, (encoding = detect(bytesOf(part)).encoding));
+      encoding = this.encodings.get(part);
+      if (encoding === undefined) this.encodings.set(part, (encoding = detect(bytesOf(String(part))).encoding));
     }
-    (games ?? []).forEach((game, i) => {
-      const row = { ...base, game: i + 1, games: games.length, problem: null, cutOff: cutOff === 1 };
-      infoFields.forEach((field, k) => {
-        const raw = String(game[k] ?? '');
-        row[field] = word(encoding === null ? raw : decode(bytesOf(raw), encoding));
-      });
-      row.moves = Number(game[11]) || 0;
-      row.width = Number(game[12]) || 19;
-      row.height = Number(game[13]) || 19;
-      row.position = String(game[14] ?? '');
-      rows.push(row);
+    const game = games[g] ?? [];
+    const row = { ...base, game: g + 1, games: games.length, problem: null, cutOff: cutOff === 1 };
+    infoFields.forEach((field, k) => {
+      const raw = String(game[k] ?? '');
+      row[field] = word(encoding === null ? raw : decodeWord(raw, encoding));
     });
+    row.moves = Number(game[11]) || 0;
+    row.width = Number(game[12]) || 19;
+    row.height = Number(game[13]) || 19;
+    row.position = String(game[14] ?? '');
+    return row;
   }
-  return rows;
+}
+
+function gamesOf(entry) {
+  return Array.isArray(entry?.[5]) ? entry[5] : [];
+}
+
+// Every row, made (for tests and small sites).
+export function readRows(data) {
+  return new Rows(data).all();
 }
 
 function emptyRow(base, problem) {
