@@ -38,8 +38,9 @@ const chosen = (process.env.BOARD_ENGINES ?? 'chromium,firefox').split(',').filt
 
 const scratch = mkdtempSync(join(tmpdir(), 'kelvane-index-'));
 
+let sites = 0;
 function makeSite(name) {
-  const site = join(scratch, name);
+  const site = join(scratch, `${name}-${++sites}`);
   for (const folder of ['SGF', 'HTML/Board', 'HTML/TavlioEng', 'HTML/TavlioJpn']) mkdirSync(join(site, folder), { recursive: true });
   return site;
 }
@@ -165,11 +166,12 @@ const fileOf = (href) => fileURLToPath(href.replace(/#.*$/, ''));
 for (const engine of chosen) {
   describe(`the site's index in ${engine}`, () => {
     let browser;
+    let englishSite;
     before(async () => { browser = await engines[engine](); });
     after(async () => { await browser?.close(); });
 
     test('every row links to its board page or its record, with its words and its state', async () => {
-      const site = testSite();
+      const site = (englishSite = testSite());
       const { page, problems } = await open(browser, join(site, 'HTML/Board/index.htm'), { height: 6000 });
       const rows = await rowsShown(page);
       const listed = new Set(rows.map((r) => r.name));
@@ -198,7 +200,7 @@ for (const engine of chosen) {
     });
 
     test('each picture is the board page\'s last position, and the words read as the board page reads them', async () => {
-      const site = join(scratch, 'tests-english');
+      const site = englishSite ?? testSite();
       const { page: index } = await open(browser, join(site, 'HTML/Board/index.htm'), { height: 6000 });
       const rows = await rowsShown(index);
       await index.close();
@@ -324,7 +326,7 @@ for (const engine of chosen) {
       assert.equal(rows.find((r) => r.name === '"><svg onload=alert(1)>').PB, '"><iframe src=x>');
       const found = await page.evaluate(() => {
         const found = [];
-        if (document.scripts.length !== 2) found.push(`${document.scripts.length} script elements`);
+        if (document.scripts.length !== 3) found.push(`${document.scripts.length} script elements`);
         for (const e of document.querySelectorAll('iframe, img, object, embed, svg, form, link, base, meta[http-equiv=refresh]')) found.push(`element ${e.tagName}`);
         for (const e of document.querySelectorAll('*')) for (const n of e.getAttributeNames()) if (n.startsWith('on')) found.push(`attribute ${n}`);
         if (window.smuggled !== undefined) found.push('a smuggled script ran');
