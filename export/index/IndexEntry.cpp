@@ -153,8 +153,13 @@ std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
             part += word(value);
             part += ',';
         }
-        part += std::to_string(game.moves) + ',' + std::to_string(game.width) + ',' + std::to_string(game.height) +
-                ",\"" + PositionCode(game) + "\"]";
+        for (const long number : {game.moves, static_cast<long>(game.width), static_cast<long>(game.height)}) {
+            part += std::to_string(number);
+            part += ',';
+        }
+        part += '"';
+        part += PositionCode(game);
+        part += "\"]";
     }
     part += ']';
     return part;
@@ -163,7 +168,11 @@ std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
 std::string IndexEntry(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage,
                        std::string_view recordPart)
 {
-    std::string entry = "[" + JsonText(ValidUtf8(utf8Name)) + ",\"" + PercentEncoded(nameBytesForAddress) + "\",";
+    std::string entry = "[";
+    entry += JsonText(ValidUtf8(utf8Name));
+    entry += ",\"";
+    entry += PercentEncoded(nameBytesForAddress);
+    entry += "\",";
     entry += hasBoardPage ? "1," : "0,";
     entry.append(recordPart);
     entry += ']';

@@ -51,6 +51,16 @@ bool EndsWithSgf(std::string_view name)
     return tail == ".sgf";
 }
 
+bool IsIndexName(std::string_view name)
+{
+    if (name.size() != 5)
+        return false;
+    for (std::size_t i = 0; i < 5; ++i)
+        if ((name[i] | 0x20) != "index"[i])
+            return false;
+    return true;
+}
+
 struct RecordFile {
     fs::path path;
     std::string utf8Name;     // the name without ".sgf", as UTF-8 (the cache's key too)
@@ -204,8 +214,9 @@ SiteIndexResult WriteSiteIndex(ViewerLanguage language)
             bytes.shrink_to_fit(); // after a big record, not held on through the rest
         if (stamp && part != "\"!unreadable\"" && IndexCache::Settled(*stamp, now))
             fresh.Put(record.utf8Name, {*stamp, part});
-        entries.push_back(IndexEntry(record.utf8Name, AddressBytesOf(record.stem), pages.count(record.utf8Name) > 0,
-                                     part));
+        // A record named "index" would have its board page where the index itself is.
+        const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexName(record.utf8Name);
+        entries.push_back(IndexEntry(record.utf8Name, AddressBytesOf(record.stem), hasPage, part));
     }
     result.records = records.size();
 
