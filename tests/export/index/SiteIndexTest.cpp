@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The JSON of the rows, as the page holds it.
+// The JSON of the rows, as the page holds them: both blocks, and the script between.
 std::string IndexRows()
 {
     const std::string page = ReadBytes("HTML/Board/index.htm");
-    const auto start = page.find("id=\"kelvane-index\">");
-    const auto end = page.find("</script>", start);
+    const auto start = page.find("id=\"kelvane-index-head\">");
+    const auto end = page.find("</script>", page.find("id=\"kelvane-index\">"));
     return page.substr(start, end - start);
 }
 
