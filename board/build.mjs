@@ -46,20 +46,24 @@ const board = await bundle('src/main.js', 'src/board.css');
 const index = await bundle('src/index/main.js', 'src/index/index.css');
 const { js, css } = board;
 
-// The packages the script and style bundle, from esbuild's list of inputs.
+// The packages the scripts and styles bundle, from esbuild's list of inputs: those from
+// node_modules, and those copied into src/vendor, each folder with its licence and an
+// origin.json naming the package and version it comes from.
 const packages = new Map();
 for (const input of [...board.inputs, ...index.inputs]) {
-  const m = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
-  if (!m || packages.has(m[1])) continue;
-  const folder = join(here, 'node_modules', m[1]);
-  const manifest = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+  const installed = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
+  const vendored = /^src\/vendor\/([^/]+)\//.exec(input);
+  if (!installed && !vendored) continue;
+  const folder = installed ? join(here, 'node_modules', installed[1]) : join(here, 'src', 'vendor', vendored[1]);
+  const manifest = JSON.parse(readFileSync(join(folder, installed ? 'package.json' : 'origin.json'), 'utf8'));
+  if (packages.has(manifest.name)) continue;
   const licence = ['LICENSE', 'LICENSE.md', 'LICENSE.txt', 'license'].map((f) => join(folder, f)).find((f) => {
     try { readFileSync(f); return true; } catch { return false; }
   });
-  if (!licence) fail(`${m[1]} has no licence file`);
+  if (!licence) fail(`${manifest.name} has no licence file`);
   const text = readFileSync(licence, 'utf8').replace(/\r\n?/g, '\n').trim();
   const copyright = text.split('\n').find((line) => /^copyright/i.test(line.trim()))?.trim() ?? '';
-  packages.set(m[1], { name: m[1], version: manifest.version, licence: manifest.license, copyright, text });
+  packages.set(manifest.name, { name: manifest.name, version: manifest.version, licence: manifest.license, copyright, text });
 }
 const bundled = [...packages.values()].sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
 
@@ -85,7 +89,7 @@ ${header}
 <style>${css}</style>
 </head>
 <body>
-<div id="app"></div>
+<main id="app"></main>
 <noscript><p>This page shows a game of Go with JavaScript, which is turned off.</p></noscript>
 <script type="application/octet-stream" id="kelvane-record">{{KELVANE_RECORD}}</script>
 <script>${js}</script>

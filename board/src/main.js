@@ -35,9 +35,22 @@ class Guard extends Component {
   }
 }
 
+// A large record's first view is drawn from its first part alone, which holds the game's
+// first position; the rest is read once the board shows (the viewer asks for it).
+const firstPartLength = 1 << 16; // base64 characters
+
 try {
-  const bytes = bytesFromBase64(document.getElementById('kelvane-record').textContent);
-  render(h(Guard, null, h(Viewer, { bytes, lang, title: document.title })), app);
+  const base64 = document.getElementById('kelvane-record').textContent;
+  let bytes = null;
+  let firstPart = null;
+  if (base64.length > 2 * firstPartLength) {
+    const head = base64.slice(0, firstPartLength).replace(/\s+/g, '');
+    firstPart = bytesFromBase64(head.slice(0, head.length - (head.length % 4)));
+  } else {
+    bytes = bytesFromBase64(base64);
+  }
+  const readAll = () => bytes ?? bytesFromBase64(base64);
+  render(h(Guard, null, h(Viewer, { bytes: bytes ?? firstPart, partial: firstPart !== null, readAll, lang, title: document.title })), app);
 } catch (error) {
   fail(error);
 }

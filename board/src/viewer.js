@@ -1,71 +1,99 @@
-// The page's viewer: the board, the controls, the game's texts, the choice of game and of
-// text encoding. Every text from the record reaches the page as a text node.
+// The page's viewer: the board and the panel beside it, drawn from the navigation
+// (navigation.js) by the render functions in view/, and the keys, the wheel and swipes
+// that move through the game.
 import { h, Component } from 'preact';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
-import { choices, decode, detect } from './encoding.js';
-import { Game, moveOf, variationLetter } from './game.js';
-import { readGameTrees } from './sgf-read.js';
-import { simpleText, text as commentText } from './sgf-values.js';
+import { decode } from './encoding.js';
+import { Navigation } from './navigation.js';
 import { texts } from './texts.js';
-
-const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', 'RE', 'RU'];
-const longestComment = 100000;
-const longestInfo = 2000;
-const longestRawText = 20000;
-const listedVariations = 52;
-const listedGames = 500;
-const playAtOnce = 3000; // nodes played for a step before the page answers; more are played in slices
-
-// A long text is shown up to a limit, followed by a note of how much was left out. The
-// limit applies to the record's text before its escapes are read, so that a hostile
-// value of megabytes costs no more than one of the limit's length.
-function limited(raw, limit, t, read = (text) => text) {
-  return raw.length <= limit ? read(raw) : read(raw.slice(0, limit)) + '\n' + t.more(raw.length - limit);
-}
-
-function read(decoded) {
-  const { games, cutOff } = readGameTrees(decoded.text);
-  return { ...decoded, games, cutOff };
-}
+import { recordChoices } from './view/choices.js';
+import { numbersSwitch, slider, stepButtons } from './view/controls.js';
+import { captures, comment, description, gameInfo, noGame, status, variations } from './view/record-texts.js';
 
 // The size of a point in pixels that lets the board fit the window: beside the panel on
 // a wide screen, the full width on a narrow one. (The window's inner size needs no layout,
 // which reading an element's size would force before the page is drawn.)
-function fitVertexSize(width, height) {
+function fitVertexSize(game) {
+  if (!game) return 24;
   const vw = window.innerWidth || 800;
   const vh = window.innerHeight || 600;
   const wide = vw >= 760;
   const room = wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
-  const side = Math.min(room[0] / (width + 2.8), room[1] / (height + 2.8));
+  const side = Math.min(room[0] / (game.width + 2.8), room[1] / (game.height + 2.8));
   return Math.max(6, Math.min(48, Math.floor(side)));
 }
+
+// What each key does, when focus is not in a control that takes the key itself; an
+// action that returns false leaves the key to the browser.
+const keys = {
+  ArrowLeft: (act) => act.step(-1),
+  ArrowRight: (act) => act.step(1),
+  Home: (act) => act.goTo(0),
+  End: (act) => act.goTo(Infinity),
+  PageUp: (act) => act.step(-10),
+  PageDown: (act) => act.step(10),
+  ArrowUp: (act) => act.chooseVariation(-1),
+  ArrowDown: (act) => act.chooseVariation(1),
+};
 
 export class Viewer extends Component {
   constructor(props) {
     super(props);
-    const decoded = detect(props.bytes);
-    this.state = this.stateFor(read(decoded), 0);
-    this.state.showNumbers = false;
-    this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height) : 24;
+    this.nav = new Navigation(props.bytes);
+    // tick counts the navigation's changes, which it keeps itself. Until `complete`, the
+    // page shows the title, the board and the status alone: the first view, drawn before
+    // any other work (the rest of a large record, the panel).
+    this.state = { tick: 0, showNumbers: false, vertexSize: fitVertexSize(this.nav.game), complete: false };
     this.wheel = 0;
-    this.target = null; // where a jump that is being worked out goes
     this.working = false;
     this.swipe = null;
     this.onKey = this.onKey.bind(this);
     this.onResize = this.onResize.bind(this);
-  }
-
-  stateFor(record, gameIndex) {
-    this.target = null;
-    const root = record.games[gameIndex];
-    // tick counts the changes of the line the reader follows, which the game keeps itself.
-    return { record, gameIndex, game: root ? new Game(root) : null, index: 0, tick: 0 };
+    const changed = () => this.setState({ tick: this.state.tick + 1 });
+    const moved = (reached) => {
+      if (!reached && this.nav.busy && !this.working) this.work();
+      changed();
+    };
+    this.act = {
+      goTo: (index) => moved(this.nav.goTo(index)),
+      step: (delta) => moved(this.nav.step(delta)),
+      // Only a position with variations takes Up and Down; elsewhere they scroll the page.
+      chooseVariation: (delta) => {
+        if (!this.nav.chooseVariation(delta)) return false;
+        changed();
+        return true;
+      },
+      pickVariation: (child) => this.nav.pickVariation(child) && changed(),
+      showNumbers: (on) => this.setState({ showNumbers: on }),
+      chooseEncoding: (encoding) => {
+        this.nav.chooseEncoding(encoding);
+        changed();
+      },
+      chooseGame: (index) => {
+        if (this.nav.chooseGame(index)) this.setState({ tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game) });
+      },
+    };
   }
 
   componentDidMount() {
     document.addEventListener('keydown', this.onKey);
     window.addEventListener('resize', this.onResize);
+    // Once the first view is painted: the whole record, and the rest of the page. (A page
+    // opened in the background gets no animation frames: then a little later.)
+    let scheduled = false;
+    const next = () => {
+      if (scheduled) return;
+      scheduled = true;
+      setTimeout(() => this.complete(), 0);
+    };
+    requestAnimationFrame(next);
+    setTimeout(next, 100);
+    // Once the board shows: the page's description, for search engines and link previews.
+    const meta = document.createElement('meta');
+    meta.name = 'description';
+    meta.content = description(texts[this.props.lang], this.props.title, this.nav.game?.root);
+    document.head.append(meta);
   }
 
   componentWillUnmount() {
@@ -73,40 +101,30 @@ export class Viewer extends Component {
     window.removeEventListener('resize', this.onResize);
   }
 
-  onResize() {
-    const { game } = this.state;
-    if (game) this.setState({ vertexSize: fitVertexSize(game.width, game.height) });
-  }
-
-  goTo(index) {
-    const { game } = this.state;
-    if (!game) return;
-    const to = Math.max(0, Math.min(game.line.length - 1, index));
-    if (game.distance(to) > playAtOnce) {
-      // A far jump in a long record is worked out a slice at a time, so that the page
-      // keeps answering; the board moves once the position is known.
-      this.target = to;
-      if (!this.working) this.work();
-      return;
+  complete() {
+    if (this.props.partial) {
+      const { index, record } = this.nav;
+      const bytes = this.props.readAll();
+      this.nav = record.how === 'chosen'
+        ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
+        : new Navigation(bytes);
+      this.nav.goTo(index);
     }
-    this.target = null;
-    if (to !== this.state.index) this.setState({ index: to });
+    this.setState({ complete: true, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game) });
   }
 
+  onResize() {
+    if (this.nav.game) this.setState({ vertexSize: fitVertexSize(this.nav.game) });
+  }
+
+  // Works out a far jump a slice at a time, so that the page keeps answering; the board
+  // moves once the position is known.
   work() {
     this.working = true;
-    this.setState({ busy: true });
     const slice = () => {
-      const { game } = this.state;
-      // The line may have changed meanwhile (another variation chosen): it ends sooner.
-      const to = this.target === null || !game ? null : Math.min(this.target, game.line.length - 1);
-      if (to === null) {
+      if (this.nav.work(performance.now() + 25)) {
         this.working = false;
-        this.setState({ busy: false });
-      } else if (game.advance(to, performance.now() + 25)) {
-        this.working = false;
-        this.target = null;
-        this.setState({ index: to, busy: false });
+        this.setState({ tick: this.state.tick + 1 });
       } else {
         setTimeout(slice, 0);
       }
@@ -114,46 +132,15 @@ export class Viewer extends Component {
     setTimeout(slice, 0);
   }
 
-  step(delta) {
-    this.goTo((this.target ?? this.state.index) + delta);
-  }
-
-  // Up and Down choose among the next moves when the position has variations.
-  chooseVariation(delta) {
-    const { game, index } = this.state;
-    const node = game?.line[index];
-    if (!node || node.childCount < 2) return;
-    const n = node.childCount;
-    game.choose(index, (game.chosen(index) + delta + n) % n);
-    this.setState({ tick: this.state.tick + 1 });
-  }
-
-  pickVariation(child) {
-    const { game, index } = this.state;
-    game.choose(index, child);
-    this.setState({ tick: this.state.tick + 1, index: index + 1 });
-  }
-
   onKey(event) {
     if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return;
     const target = event.target;
     const tag = target?.tagName;
-    // Fields that take these keys themselves keep them (the slider moves the board anyway).
-    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox')) return;
-    const actions = {
-      ArrowLeft: () => this.step(-1),
-      ArrowRight: () => this.step(1),
-      Home: () => this.goTo(0),
-      End: () => this.goTo(Infinity),
-      PageUp: () => this.step(-10),
-      PageDown: () => this.step(10),
-      ArrowUp: () => this.chooseVariation(-1),
-      ArrowDown: () => this.chooseVariation(1),
-    };
-    const action = actions[event.key];
-    if (!action) return;
-    event.preventDefault();
-    action();
+    // Controls that take these keys themselves keep them: the lists of encodings and games,
+    // the game's number, the slider (which moves the board itself).
+    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox') || target?.isContentEditable) return;
+    const action = keys[event.key];
+    if (action && action(this.act) !== false) event.preventDefault();
   }
 
   onWheel(event) {
@@ -161,7 +148,7 @@ export class Viewer extends Component {
     // Trackpads send many small deltas, wheels a few large ones: one step per notch.
     this.wheel += event.deltaMode === 0 ? event.deltaY : event.deltaY * 40;
     if (Math.abs(this.wheel) < 40) return;
-    this.step(this.wheel > 0 ? 1 : -1);
+    this.act.step(this.wheel > 0 ? 1 : -1);
     this.wheel = 0;
   }
 
@@ -176,50 +163,25 @@ export class Viewer extends Component {
     const dx = event.clientX - this.swipe[0];
     const dy = event.clientY - this.swipe[1];
     this.swipe = null;
-    if (Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) this.step(dx < 0 ? 1 : -1);
+    if (Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) this.act.step(dx < 0 ? 1 : -1);
   }
 
-  chooseEncoding(encoding) {
-    const decoded = { encoding, how: 'chosen', text: decode(this.props.bytes, encoding) };
-    const record = read(decoded);
-    const gameIndex = Math.min(this.state.gameIndex, Math.max(0, record.games.length - 1));
-    const index = this.state.index;
-    const next = this.stateFor(record, gameIndex);
-    // The same record read anew: stay at the same position when it still exists.
-    if (next.game) next.index = Math.min(index, next.game.line.length - 1);
-    this.setState(next);
-  }
-
-  chooseGame(gameIndex) {
-    const next = this.stateFor(this.state.record, gameIndex);
-    next.vertexSize = fitVertexSize(next.game.width, next.game.height);
-    this.setState(next);
-  }
-
-  render(props, state) {
-    const lang = props.lang;
-    const t = texts[lang];
-    return h('div', { class: 'kv-page' },
+  render(props, { complete }) {
+    const t = texts[props.lang];
+    const { nav, act } = this;
+    return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      state.game ? this.renderGame(t, naming[lang]) : this.renderNoGame(t),
-      this.renderChoices(t));
+      nav.game ? this.renderGame(t, naming[props.lang], complete) : complete && noGame(t, nav.record),
+      complete && recordChoices(t, nav, act));
   }
 
-  renderNoGame(t) {
-    const { record } = this.state;
-    return h('div', { class: 'kv-nogame' },
-      h('p', { class: 'kv-notice', role: 'status' }, t.noGame),
-      record.text.trim() !== '' && h('p', null, t.textShown),
-      record.text.trim() !== '' && h('pre', { class: 'kv-raw' }, limited(record.text, longestRawText, t)));
-  }
-
-  renderGame(t, names) {
-    const { game, index, showNumbers, vertexSize, record } = this.state;
-    const board = game.boardAt(index);
-    const node = game.line[index];
-    const last = game.line.length - 1;
+  renderGame(t, names, complete) {
+    const { nav, act } = this;
+    const { showNumbers, vertexSize } = this.state;
+    const { game, index } = nav;
+    const board = nav.board();
     const notices = [];
-    if (record.cutOff) notices.push(t.cutOff);
+    if (nav.record.cutOff && complete) notices.push(t.cutOff);
     if (game.badSize !== null) notices.push(t.badSize(game.badSize));
 
     return h('div', { class: 'kv-main' },
@@ -233,137 +195,20 @@ export class Viewer extends Component {
         h(BoardView, {
           signMap: board.signMap,
           markerMap: game.markers(index, board, showNumbers),
+          dimmed: game.dimmed(index),
           vertexSize,
           naming: names,
           label: t.board(game.width, game.height),
         })),
       h('div', { class: 'kv-panel' },
-        h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, this.state.busy ? t.working : this.statusText(t, names, node, index)),
-        h('p', { class: 'kv-captures' }, t.captures(board.getCaptures(1), board.getCaptures(-1))),
-        this.renderButtons(t, index, last),
-        h('label', { class: 'kv-slider' },
-          h('span', null, t.slider),
-          h('input', {
-            type: 'range', min: 0, max: last, step: 1, value: index,
-            'aria-valuetext': t.position(index, last),
-            onInput: (e) => this.goTo(Number(e.currentTarget.value)),
-          })),
-        h('label', { class: 'kv-check' },
-          h('input', { type: 'checkbox', checked: showNumbers, onChange: (e) => this.setState({ showNumbers: e.currentTarget.checked }) }),
-          h('span', null, t.moveNumbers)),
-        this.renderVariations(t, names, node, index),
-        this.renderComment(t, node),
-        this.renderInfo(t)));
+        !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : status(t, names, nav),
+        complete && [
+        captures(t, board),
+        stepButtons(t, nav, act),
+        slider(t, nav, act),
+        numbersSwitch(t, showNumbers, act),
+        variations(t, names, nav, act),
+        comment(t, nav.node),
+        gameInfo(t, game.root)]));
   }
-
-  statusText(t, names, node, index) {
-    const { game } = this.state;
-    const move = moveOf(node, game.width, game.height);
-    const n = game.moveNumbers[index];
-    if (!move) return index === 0 ? t.start : t.setup;
-    const colour = t.colour(move.sign);
-    if (move.off) return t.offBoard(n, colour, move.off);
-    if (!move.vertex) return t.pass(n, colour);
-    return t.move(n, colour, names.point(move.vertex, game.height));
-  }
-
-  renderButtons(t, index, last) {
-    const buttons = [
-      ['first', 'M5 5h2v14H5zM19 5v14L8 12z', () => this.goTo(0), index === 0],
-      ['back10', 'M12 5v14L3 12zM21 5v14l-9-7z', () => this.step(-10), index === 0],
-      ['back', 'M16 5v14L6 12z', () => this.step(-1), index === 0],
-      ['forward', 'M8 5v14l10-7z', () => this.step(1), index === last],
-      ['forward10', 'M3 5v14l9-7zM12 5v14l9-7z', () => this.step(10), index === last],
-      ['last', 'M5 5v14l11-7zM17 5h2v14h-2z', () => this.goTo(Infinity), index === last],
-    ];
-    return h('div', { class: 'kv-buttons' }, buttons.map(([name, path, action, disabled]) =>
-      h('button', { type: 'button', class: `kv-${name}`, 'aria-label': t[name], title: t[name], disabled, onClick: action },
-        h('svg', { viewBox: '0 0 24 24', width: 22, height: 22, 'aria-hidden': 'true', focusable: 'false' },
-          h('path', { d: path, fill: 'currentColor' })))));
-  }
-
-  // The next moves to choose from; of very many, the ones around the chosen one.
-  renderVariations(t, names, node, index) {
-    const count = node.childCount;
-    if (count < 2) return null;
-    const { game } = this.state;
-    const chosen = game.chosen(index);
-    const from = Math.max(0, Math.min(count - listedVariations, chosen - listedVariations / 2));
-    const listed = node.children.slice(from, from + listedVariations);
-    return h('section', { class: 'kv-variations', 'aria-label': t.variations },
-      h('h2', null, t.variations),
-      h('p', { class: 'kv-hint' }, count > listed.length ? `${t.variationCount(count)} ${t.variationHint}` : t.variationHint),
-      h('ul', null, listed.map((child, k) => {
-        const i = from + k;
-        const move = moveOf(child, game.width, game.height);
-        const where = !move ? '' : move.vertex ? `${t.colour(move.sign)} ${names.point(move.vertex, game.height)}` : `${t.colour(move.sign)} ${t.passWord}`;
-        return h('li', { key: i }, h('button', {
-          type: 'button', class: 'kv-variation', 'aria-pressed': i === chosen ? 'true' : 'false',
-          onClick: () => this.pickVariation(i),
-        }, `${variationLetter(i)}  ${where}`));
-      })));
-  }
-
-  renderComment(t, node) {
-    const values = node.get('C');
-    if (!values) return null;
-    const value = limited(values.join('\n'), longestComment, t, commentText);
-    return h('section', { class: 'kv-comment-box' },
-      h('h2', null, t.comment),
-      h('div', { class: 'kv-comment' }, value));
-  }
-
-  renderInfo(t) {
-    const root = this.state.game.root;
-    const rows = infoOrder.filter((name) => root.has(name)).map((name) =>
-      [t.infoNames[name], limited(root.get(name).join(', '), longestInfo, t, simpleText)]);
-    if (rows.length === 0) return null;
-    return h('section', { class: 'kv-info' },
-      h('h2', null, t.info),
-      h('dl', null, rows.map(([name, value]) => [h('dt', null, name), h('dd', null, value)])));
-  }
-
-  renderChoices(t) {
-    const { record, gameIndex } = this.state;
-    const known = choices.some(([value]) => value === record.encoding) ? choices : [[record.encoding, record.encoding], ...choices];
-    const name = known.find(([value]) => value === record.encoding)[1];
-    return h('div', { class: 'kv-choices' },
-      record.games.length > 1 && this.renderGameChoice(t),
-      h('label', null,
-        h('span', null, t.encoding),
-        h('select', { class: 'kv-encoding-choice', value: record.encoding, onChange: (e) => this.chooseEncoding(e.currentTarget.value) },
-          known.map(([value, label]) => h('option', { value }, label)))),
-      h('p', { class: 'kv-encoding' }, t.encodingUsed(name, t.encodingHow[record.how])));
-  }
-
-  // A list of the games, or for a collection too long to list, the game's number.
-  renderGameChoice(t) {
-    const { record, gameIndex } = this.state;
-    const count = record.games.length;
-    if (count > listedGames) {
-      return h('label', null,
-        h('span', null, t.gameNumber(count)),
-        h('input', {
-          class: 'kv-game', type: 'number', min: 1, max: count, step: 1, value: gameIndex + 1,
-          onChange: (e) => {
-            const n = Math.round(Number(e.currentTarget.value));
-            if (n >= 1 && n <= count) this.chooseGame(n - 1);
-            else e.currentTarget.value = String(this.state.gameIndex + 1);
-          },
-        }));
-    }
-    return h('label', null,
-      h('span', null, t.game),
-      h('select', { class: 'kv-game', value: String(gameIndex), onChange: (e) => this.chooseGame(Number(e.currentTarget.value)) },
-        record.games.map((root, i) => h('option', { value: String(i) }, t.gameOption(i + 1, gameTitle(root))))));
-  }
-}
-
-function gameTitle(root) {
-  const pick = (name) => {
-    const values = root.get(name);
-    return values ? simpleText(values[0].slice(0, 200)).slice(0, 40) : '';
-  };
-  const players = [pick('PB'), pick('PW')].filter(Boolean).join(' – ');
-  return players || pick('GN') || pick('EV') || pick('DT');
 }

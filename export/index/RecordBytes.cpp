@@ -138,9 +138,11 @@ bool LooksShiftJis(std::string_view bytes)
     return halfWidthKana <= wide;
 }
 
+bool PlausibleUtf8(std::string_view bytes);
+
 BytePairing GuessPairing(std::string_view bytes)
 {
-    if (IsValidUtf8(bytes) || LooksSingleByte(bytes))
+    if ((IsValidUtf8(bytes) && PlausibleUtf8(bytes)) || LooksSingleByte(bytes))
         return BytePairing::None;
     return LooksShiftJis(bytes) ? BytePairing::ShiftJis : BytePairing::DoubleByte;
 }
@@ -197,6 +199,40 @@ std::string HighByteSample(std::string_view bytes, std::size_t most, BytePairing
 }
 
 constexpr std::size_t kMostSample = 192;
+
+// Valid UTF-8 that reads as text rather than as a jumble of two-byte characters (the sign
+// of double-byte text that happens to be valid UTF-8), as the board page judges it: any
+// character of three bytes or more, or letters of one script among ASCII.
+bool PlausibleUtf8(std::string_view bytes)
+{
+    unsigned scripts = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned lead = Byte(bytes, i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xE0)
+            return true; // three bytes or more: no accident
+        const unsigned c = (lead & 0x1F) << 6 | (Byte(bytes, i + 1) & 0x3F);
+        i += 2;
+        if (c < 0xA0 || (c >= 0x250 && c < 0x370) || c >= 0x700)
+            return false;
+        if (c >= 0xC0 && c < 0x250 && c != 0xD7 && c != 0xF7)
+            scripts |= 1;
+        else if (c >= 0x370 && c < 0x400)
+            scripts |= 2;
+        else if (c >= 0x400 && c < 0x530)
+            scripts |= 4;
+        else if (c >= 0x530 && c < 0x590)
+            scripts |= 8;
+        else if (c >= 0x590 && c < 0x600)
+            scripts |= 16;
+        else if (c >= 0x600)
+            scripts |= 32;
+    }
+    return (scripts & (scripts - 1)) == 0;
+}
 
 } // namespace
 
@@ -331,14 +367,14 @@ RecordBytes ExamineRecordBytes(std::string_view bytes)
     const DeclaredLabel label = FindDeclaredLabel(bytes);
     const LabelPairing* known = label.has ? KnownLabel(label.value) : nullptr;
     const bool valid = IsValidUtf8(bytes);
-    if (valid && (!label.has || (known && known->utf8))) {
+    if (valid && ((known && known->utf8) || (!label.has && PlausibleUtf8(bytes)))) {
         record.plainUtf8 = true;
         return record;
     }
     record.pairing = known ? known->pairing : GuessPairing(bytes);
+    // The page weighs the bytes also where a CA[] names an encoding they are not valid in.
     if (label.has)
         record.evidence = "CA[" + label.value + "]";
-    if (!known)
-        record.evidence += HighByteSample(bytes, kMostSample, record.pairing);
+    record.evidence += HighByteSample(bytes, kMostSample, record.pairing);
     return record;
 }

@@ -14,7 +14,7 @@
 //   "]"; read as bytes, that would escape or end a value the text does not. So the reader
 //   pairs the bytes as the record's likeliest double-byte encoding would.
 // - The evidence. A record that is UTF-8 (all of it, by its byte-order mark, by its CA[]
-//   or by being valid) has its words written as text. Any other has them written as bytes,
+//   or by being valid and plausible) has its words written as text. Any other has them written as bytes,
 //   with `evidence`: what the browser's detection needs to pick the same encoding as the
 //   board page would (the byte-order mark, the CA[] value, and a sample of the record's
 //   bytes beyond ASCII), so that its words read the same in the index as on the board page.

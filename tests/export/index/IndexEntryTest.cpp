@@ -55,6 +55,6 @@ TEST(IndexEntry, RecordPartsForGamesAndForRecordsWithout)
     EXPECT_EQ(RecordPartFromBytes("(;SZ[2]PB[<b>];B[aa])", ShownPosition::Last),
               "\"\",0,[[\"\\u003Cb\\u003E\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,2,2,\"AAB\"]]");
     EXPECT_EQ(RecordPartFromBytes("(;CA[Shift_JIS]SZ[2]PB[\x83\x5C]", ShownPosition::Last),
-              "\"CA[Shift_JIS]\",1,[[\"\xC2\x83\\\\\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0,2,2,\"\"]]");
+              "\"CA[Shift_JIS]\xC2\x83\\\\]\",1,[[\"\xC2\x83\\\\\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0,2,2,\"\"]]");
     EXPECT_EQ(IndexEntry("a b", "a b", true, "\"!unreadable\""), "[\"a b\",\"a%20b\",1,\"!unreadable\"]");
 }

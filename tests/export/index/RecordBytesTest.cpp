@@ -34,6 +34,9 @@ TEST(RecordBytes, DecidesWhetherTheWordsAreUtf8AndWhatThePageNeedsToDecodeThem)
         {"GBK undeclared (no Shift-JIS)", "(;PB[\xD6\xD0\xB9\xFA])", false, BytePairing::DoubleByte,
          "\xD6\xD0\xB9\xFA"},
         {"a CA inside a longer name is none", "(;XCA[Shift_JIS]PB[a])", true, BytePairing::None, ""},
+        {"valid UTF-8 of two-byte characters of two scripts is no text: weighed", "(;PB[\xC3\xA9\xD0\x96])", false,
+         BytePairing::DoubleByte, "\xC3\xA9\xD0\x96"},
+        {"valid UTF-8 of one script among ASCII", "(;PB[Ren\xC3\xA9 M\xC3\xBCller])", true, BytePairing::None, ""},
     };
     for (const Case& c : cases) {
         const RecordBytes record = ExamineRecordBytes(c.bytes);
