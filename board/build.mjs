@@ -50,12 +50,14 @@ const { js, css } = board;
 // node_modules, and those copied into src/vendor, each folder with its licence and an
 // origin.json naming the package and version it comes from.
 const packages = new Map();
-for (const input of [...board.inputs, ...index.inputs]) {
+const usedBy = new Map(); // package name -> the pages whose inputs hold it
+for (const [input, pageName] of [...board.inputs.map((i) => [i, 'board']), ...index.inputs.map((i) => [i, 'index'])]) {
   const installed = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
   const vendored = /^src\/vendor\/([^/]+)\//.exec(input);
   if (!installed && !vendored) continue;
   const folder = installed ? join(here, 'node_modules', installed[1]) : join(here, 'src', 'vendor', vendored[1]);
   const manifest = JSON.parse(readFileSync(join(folder, installed ? 'package.json' : 'origin.json'), 'utf8'));
+  usedBy.set(manifest.name, (usedBy.get(manifest.name) ?? new Set()).add(pageName));
   if (packages.has(manifest.name)) continue;
   const licence = ['LICENSE', 'LICENSE.md', 'LICENSE.txt', 'license'].map((f) => join(folder, f)).find((f) => {
     try { readFileSync(f); return true; } catch { return false; }
@@ -71,11 +73,12 @@ const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('base6
 const policyOf = (page) => `default-src 'none'; script-src 'sha256-${sha256(page.js)}'; style-src 'sha256-${sha256(page.css)}'; img-src data:`;
 const policy = policyOf(board);
 
-const header = [
-  '<!-- Kelvane board page. Its script bundles these packages:',
-  ...bundled.map((p) => `     ${p.name} ${p.version} (${p.licence}; ${p.copyright})`),
+const headerOf = (pageName, title) => [
+  `<!-- Kelvane ${title}. Its script bundles these packages:`,
+  ...bundled.filter((p) => usedBy.get(p.name).has(pageName)).map((p) => `     ${p.name} ${p.version} (${p.licence}; ${p.copyright})`),
   '     Their licence texts are in THIRD-PARTY-LICENSES.txt, which comes with Kelvane. -->',
 ].join('\n');
+const header = headerOf('board', 'board page');
 
 const page = `<!DOCTYPE html>
 <html lang="{{KELVANE_LANG}}" data-colour="{{KELVANE_COLOUR}}">
@@ -113,7 +116,7 @@ const indexPage = `<!DOCTYPE html>
 <head>
 <meta charset="utf-8">
 <meta http-equiv="Content-Security-Policy" content="${policyOf(index)}">
-${header.replace('board page', 'index page')}
+${headerOf('index', 'index page')}
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="generator" content="Kelvane">
 <title>Games</title>
