@@ -27,6 +27,7 @@ public:
     void Save(const std::filesystem::path& file, std::string_view format) const;
 
     const Entry* Find(const std::string& name) const;
+    std::size_t Size() const { return entries_.size(); }
     void Put(std::string name, Entry entry) { entries_[std::move(name)] = std::move(entry); }
 
     // Whether a record stamped `stamp` may be kept: a file changed within the clock's

@@ -195,6 +195,7 @@ SiteIndexResult WriteSiteIndex(ViewerLanguage language)
     std::vector<std::string> entries;
     entries.reserve(records.size());
     std::string bytes;
+    std::size_t kept = 0; // entries of the old cache that the new one keeps as they were
     for (const RecordFile& record : records) {
         const std::optional<FileStamp> stamp = StampOf(record.path);
         std::string part;
@@ -212,18 +213,25 @@ SiteIndexResult WriteSiteIndex(ViewerLanguage language)
         bytes.clear();
         if (bytes.capacity() > (std::size_t{16} << 20))
             bytes.shrink_to_fit(); // after a big record, not held on through the rest
-        if (stamp && part != "\"!unreadable\"" && IndexCache::Settled(*stamp, now))
+        if (stamp && part != "\"!unreadable\"" && IndexCache::Settled(*stamp, now)) {
+            const IndexCache::Entry* cached = old.Find(record.utf8Name);
+            kept += cached && cached->stamp == *stamp ? 1 : 0;
             fresh.Put(record.utf8Name, {*stamp, part});
+        }
         // A record named "index" would have its board page where the index itself is.
         const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexName(record.utf8Name);
         entries.push_back(IndexEntry(record.utf8Name, AddressBytesOf(record.stem), hasPage, part));
     }
     result.records = records.size();
 
-    SafeReplaceFile(IndexFilePath(), [&](ByteSink& out) {
+    // Made from the records whole at every run: it need not wait for the disk, which for an
+    // index of megabytes would cost many times the record's own files.
+    ReplaceFileWithoutWaiting(IndexFilePath(), [&](ByteSink& out) {
         WriteIndexPage(out, IndexPageTemplate(), language, entries, first);
     });
     result.written = true;
-    fresh.Save(cachePath, format);
+    // Saved only when it changed: adding a record (too fresh to keep yet) leaves it as it was.
+    if (kept != old.Size() || kept != fresh.Size())
+        fresh.Save(cachePath, format);
     return result;
 }
