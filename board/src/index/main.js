@@ -287,7 +287,9 @@ function refresh({ resort = false, refilter = false, relabel = false } = {}) {
     for (const tr of rendered.values()) tr.remove();
     rendered.clear();
   }
-  renderChrome();
+  // A keystroke in the filter changes the count alone of all the page's words.
+  if (refilter && !resort && !relabel) countLine.textContent = t().count(shown.length, rows.length);
+  else renderChrome();
   render();
   writeHash();
 }
