@@ -72,14 +72,18 @@ TEST(SiteIndex, ARecordThatCannotBeReadGetsARowAndStopsNothing)
 {
     ScratchFolder scratch;
     WriteSite();
-    fs::create_symlink("nowhere.sgf", "SGF/gone.sgf");
     WriteBytes("SGF/junk.sgf", "\x01\x02 not a record");
+#ifndef _WIN32 // a link to nowhere (Windows gives links to administrators alone)
+    fs::create_symlink("nowhere.sgf", "SGF/gone.sgf");
+#endif
     const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
     EXPECT_TRUE(result.written);
+    const std::string rows = IndexRows();
+#ifndef _WIN32
     EXPECT_EQ(result.records, 2u);
     EXPECT_EQ(result.unreadable, std::vector<std::string>{"gone.sgf"});
-    const std::string rows = IndexRows();
     EXPECT_NE(rows.find("[\"gone\",\"gone\",0,\"!unreadable\"]"), std::string::npos) << rows;
+#endif
     EXPECT_NE(rows.find("[\"junk\",\"junk\",0,\"!nogame\"]"), std::string::npos) << rows;
 }
 
