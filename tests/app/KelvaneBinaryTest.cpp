@@ -2,6 +2,7 @@
 // clicks and types, and the files are compared byte for byte.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -52,13 +53,70 @@ void ClickAt(const std::string& window, int x, int y)
     Shell("xdotool mousemove " + std::to_string(left + x) + " " + std::to_string(top + y) + " click 1");
 }
 
+// A D-Bus session bus of the test's own, on which the accessibility bus is started on
+// demand: a program started on it shows its fields to a screen reader, and to the test,
+// as on a desktop, and nothing reaches the user's own buses.
+class SessionBus {
+public:
+    SessionBus()
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "kelvane-bus-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return;
+        runtime_ = folder;
+        // It prints its address and its process, then goes on by itself.
+        const std::string out = Output(Environment() + " dbus-daemon --session --fork --nopidfile --print-address=1 "
+                                                       "--print-pid=1 --address=unix:dir=" + Quoted(runtime_));
+        const auto newline = out.find('\n');
+        if (newline == std::string::npos)
+            return;
+        address_ = out.substr(0, newline);
+        pid_ = std::atoi(out.c_str() + newline + 1);
+    }
+    ~SessionBus()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGTERM); // the accessibility bus it started ends with it
+        std::error_code unused;
+        if (!runtime_.empty())
+            std::filesystem::remove_all(runtime_, unused); // the bus takes its socket away meanwhile
+    }
+    bool Running() const { return pid_ > 0; }
+    // The environment of a program on this bus, as words for env: GTK's bridge to the
+    // accessibility bus on, and that bus found through this session bus.
+    std::string Environment() const
+    {
+        std::string words = "env -u NO_AT_BRIDGE -u GTK_A11Y -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR=" + Quoted(runtime_);
+        if (!address_.empty())
+            words += " DBUS_SESSION_BUS_ADDRESS=" + Quoted(address_);
+        return words;
+    }
+    // The same, set in this process (a child about to start the program).
+    void Enter() const
+    {
+        ::unsetenv("NO_AT_BRIDGE");
+        ::unsetenv("GTK_A11Y");
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    }
+
+private:
+    std::string runtime_, address_;
+    pid_t pid_ = -1;
+};
+
 class Program {
 public:
-    // With `log`, what the program says of its clipboard reads goes into that file.
-    explicit Program(const char* folder = nullptr, const char* log = nullptr)
+    // With `log`, what the program says of its clipboard reads goes into that file; with
+    // `bus`, the program runs on that session bus, its fields seen as a screen reader sees them.
+    explicit Program(const char* folder = nullptr, const char* log = nullptr, const SessionBus* bus = nullptr)
+        : bus_(bus)
     {
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (bus)
+                bus->Enter();
             if (log) {
                 ::setenv("G_MESSAGES_DEBUG", "Kelvane", 1);
                 const int file = ::open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -71,6 +129,16 @@ public:
     }
     // This program's window named `name`, once it is mapped (see WaitForWindow).
     std::string Window(const std::string& name) const { return WaitForWindow(name, pid_); }
+    // Waits, for a program started on a bus, until the form's timer has moved the focus
+    // into the file name field, which it does once, about a second after the start: a
+    // click or a key that comes before would find the focus taken from under it. The
+    // field counts as focused only in the active window, so `window` is made active.
+    bool WaitForTheStartFocus(const std::string& window) const
+    {
+        Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+        return bus_ && Shell(bus_->Environment() + " " + DEBIAN_PYTHON3 + " " + WAIT_FOR_FOCUS + " " +
+                             std::to_string(pid_) + " 'File Name'") == 0;
+    }
     // Answers `dialog` with Return, as a user would, until the program ends; its exit
     // status (-1 if it did not end). A key that comes before the dialog has the focus
     // goes nowhere, so it is pressed again.
@@ -114,6 +182,7 @@ private:
         return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    const SessionBus* bus_ = nullptr;
     pid_t pid_ = -1;
     bool exited_ = false;
 };
@@ -125,9 +194,12 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
     const std::string record = "(;GM[1]FF[4]\r\nPB[\xe6\x9c\xac]C[\"a\" & <b>]\n;B[pd]\r;W[dp])\r\n";
     SetClipboard(record);
 
-    Program kelvane;
+    SessionBus bus;
+    ASSERT_TRUE(bus.Running()) << "no session bus";
+    Program kelvane(nullptr, nullptr, &bus);
     const std::string window = kelvane.Window(" Kelvane");
     ASSERT_FALSE(window.empty()) << "no window";
+    ASSERT_TRUE(kelvane.WaitForTheStartFocus(window)) << "the focus did not move to the file name field";
 
     ClickAt(window, 458 + 60, 296 + 13); // the file name field
     Shell("xdotool type --delay 20 kisei.sgf");
@@ -166,9 +238,12 @@ TEST(KelvaneBinary, EditsTheRecordWithKeysAndTheMouse)
     ScratchFolder::MakePageFolders();
     SetClipboard("(;GM[1]\n;B[pd]\x95)");
 
-    Program kelvane;
+    SessionBus bus;
+    ASSERT_TRUE(bus.Running()) << "no session bus";
+    Program kelvane(nullptr, nullptr, &bus);
     const std::string window = kelvane.Window(" Kelvane");
     ASSERT_FALSE(window.empty()) << "no window";
+    ASSERT_TRUE(kelvane.WaitForTheStartFocus(window)) << "the focus did not move to the file name field";
 
     ClickAt(window, 15 + 500, 12 + 30); // right of the second line's end
     Shell("xdotool key --delay 20 BackSpace BackSpace");
