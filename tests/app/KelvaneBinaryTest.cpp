@@ -77,9 +77,14 @@ public:
     {
         if (pid_ > 0)
             ::kill(pid_, SIGTERM); // the accessibility bus it started ends with it
-        std::error_code unused;
+        // The buses take their sockets away as they end: what was taken from under one
+        // removal is removed by the next.
         if (!runtime_.empty())
-            std::filesystem::remove_all(runtime_, unused); // the bus takes its socket away meanwhile
+            PumpUntil([&] {
+                std::error_code failed;
+                std::filesystem::remove_all(runtime_, failed);
+                return !failed;
+            });
     }
     bool Running() const { return pid_ > 0; }
     // The environment of a program on this bus, as words for env: GTK's bridge to the
