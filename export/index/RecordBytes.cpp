@@ -1,4 +1,5 @@
 #include "export/index/RecordBytes.h"
+#include "export/Utf8Sequence.h"
 
 #include <algorithm>
 #include <array>
@@ -238,38 +239,9 @@ bool PlausibleUtf8(std::string_view bytes)
 
 bool IsValidUtf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned lead = Byte(bytes, i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        unsigned low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else
+    for (std::size_t i = 0, length; i < bytes.size(); i += length)
+        if ((length = ValidUtf8SequenceLength(bytes.substr(i))) == 0)
             return false;
-        if (bytes.size() - i < length || Byte(bytes, i + 1) < low || Byte(bytes, i + 1) > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k)
-            if (Byte(bytes, i + k) < 0x80 || Byte(bytes, i + k) > 0xBF)
-                return false;
-        i += length;
-    }
     return true;
 }
 
