@@ -355,10 +355,13 @@ TEST(KelvaneBinary, StartsWithoutWaitingWhenNobodyOwnsTheClipboard)
 TEST(KelvaneBinary, OpensCentredUnderWindowManagers)
 {
     ScratchFolder scratch;
-    // xfwm4 reads its settings over D-Bus, from a session bus of its own here.
-    for (const char* manager : {"openbox", "dbus-run-session -- xfwm4 --compositor=off"}) {
+    // xfwm4 reads its settings over D-Bus: from a session bus that this test owns and ends,
+    // so that neither that bus nor an accessibility bus started from it outlives the test.
+    const SessionBus bus;
+    ASSERT_TRUE(bus.Running()) << "no session bus";
+    for (const std::string& manager : {std::string("openbox"), bus.Environment() + " NO_AT_BRIDGE=1 xfwm4 --compositor=off"}) {
         SCOPED_TRACE(manager);
-        Shell(std::string("exec ") + manager + " >/dev/null 2>&1 & echo $! >wm.pid");
+        Shell("exec " + manager + " >/dev/null 2>&1 & echo $! >wm.pid");
         // Running once its check window (named on the root window) exists.
         ASSERT_TRUE(PumpUntil([] {
             return Shell("id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') && "
