@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,10 @@ struct SiteIndexResult {
 // when the index itself cannot be written.
 SiteIndexResult WriteSiteIndex(ViewerLanguage language);
 
-// The page from its template, the language and the JSON of the rows (for tests).
-void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language,
-                    const std::vector<std::string>& entries, bool firstPosition);
+// The page from its template, the language and its entries, `writeEntry` writing the JSON
+// of the entry it is given the number of.
+void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language, std::size_t entries,
+                    const std::function<void(ByteSink&, std::size_t)>& writeEntry, bool firstPosition);
 
 // The paths it uses, relative to the current directory.
 std::string IndexFilePath();          // ./HTML/Board/index.htm

@@ -155,10 +155,9 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
         ScratchFolder scratch;
         WriteSite();
         WriteBytes("SGF/a.sgf", "(;PB[Alpha];B[aa])");
-        IndexCache cache;
-        cache.Put("a", {*StampOf("SGF/a.sgf"),
-                        "\"\",0,[[\"Wrong\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,19,19,\"B\"]]"});
-        cache.Save(IndexCachePath(), "1 last");
+        IndexCache::Save(IndexCachePath(), "1 last",
+                         {{"a", *StampOf("SGF/a.sgf"),
+                           "\"\",0,[[\"Wrong\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,19,19,\"B\"]]"}});
         c.damage(ReadBytes(IndexCachePath().c_str()));
         const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
         EXPECT_EQ(result.read, c.used ? 0u : 1u) << c.name;
@@ -170,16 +169,22 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
 TEST(SiteIndex, TheCacheRoundTripsAndRefusesAnotherFormat)
 {
     ScratchFolder scratch;
-    IndexCache cache;
     const FileStamp stamp{12, 34, 56, 78};
-    cache.Put("name with \n newline", {stamp, "part\nwith\nlines"});
-    cache.Put("", {stamp, ""});
-    cache.Save("cache", "1 last");
+    const FileStamp before1970{1, -5, -7, 9};
+    // Given out of order: saved in name order, looked up by name.
+    IndexCache::Save("cache", "1 last", {{"zeta", stamp, "z"}, {"name with \n newline", before1970, "part\nwith\nlines"},
+                                        {"", stamp, ""}, {"alpha", stamp, "a"}});
     const IndexCache loaded = IndexCache::Load("cache", "1 last");
+    EXPECT_EQ(loaded.Size(), 4u);
     ASSERT_NE(loaded.Find("name with \n newline"), nullptr);
     EXPECT_EQ(loaded.Find("name with \n newline")->part, "part\nwith\nlines");
-    EXPECT_EQ(loaded.Find("name with \n newline")->stamp, stamp);
-    ASSERT_NE(loaded.Find(""), nullptr);
+    EXPECT_EQ(loaded.Find("name with \n newline")->stamp, before1970);
+    for (const char* name : {"", "alpha", "zeta"}) {
+        ASSERT_NE(loaded.Find(name), nullptr) << name;
+        EXPECT_EQ(loaded.Find(name)->stamp, stamp) << name;
+    }
+    EXPECT_EQ(loaded.Find("zeta")->part, "z");
+    EXPECT_EQ(loaded.Find("beta"), nullptr);
     EXPECT_EQ(IndexCache::Load("cache", "1 first").Find(""), nullptr);
     EXPECT_EQ(IndexCache::Load("cache", "2 last").Find(""), nullptr);
 }
