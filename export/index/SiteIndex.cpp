@@ -44,16 +44,6 @@ bool EndsWithSgf(std::string_view name)
     return tail == ".sgf";
 }
 
-bool IsIndexName(std::string_view name)
-{
-    if (name.size() != 5)
-        return false;
-    for (std::size_t i = 0; i < 5; ++i)
-        if ((name[i] | 0x20) != "index"[i])
-            return false;
-    return true;
-}
-
 bool IsRecordName(std::string_view name)
 {
     return EndsWithSgf(name) && name[0] != '.';
@@ -122,6 +112,16 @@ bool ReadWhole(const fs::path& path, std::string& bytes)
 }
 
 } // namespace
+
+bool IsIndexPageName(std::string_view name)
+{
+    if (name.size() != 5)
+        return false;
+    for (std::size_t i = 0; i < 5; ++i)
+        if ((name[i] | 0x20) != "index"[i])
+            return false;
+    return true;
+}
 
 std::string IndexFilePath()
 {
@@ -228,7 +228,7 @@ SiteIndexResult WriteSiteIndex(ViewerLanguage language)
             fresh.push_back({record.utf8Name, *stamp, part});
         }
         // A record named "index" would have its board page where the index itself is.
-        const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexName(record.utf8Name);
+        const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexPageName(record.utf8Name);
         rows.push_back({IndexEntryHead(record.utf8Name, record.utf8Name, hasPage), part});
     }
     result.records = records.size();

@@ -43,6 +43,12 @@ SiteIndexResult WriteSiteIndex(ViewerLanguage language);
 void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language, std::size_t entries,
                     const std::function<void(ByteSink&, std::size_t)>& writeEntry, bool firstPosition);
 
+// Whether a record of this name (without ".sgf") would have its board page where the
+// index is: "index" in any case (Windows folds the case of names; the rule is the same
+// everywhere, so that a site gives the same pages on both). Such a record gets no board
+// page, and its row links to the record.
+bool IsIndexPageName(std::string_view name);
+
 // The paths it uses, relative to the current directory.
 std::string IndexFilePath();          // ./HTML/Board/index.htm
 std::string IndexCachePath();         // ./HTML/Board/.index-cache

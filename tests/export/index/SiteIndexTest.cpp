@@ -218,3 +218,32 @@ TEST(SiteIndex, AnIndexThatCannotBeWrittenIsAnErrorNamingIt)
     fs::create_directories("HTML/Board/index.htm");
     EXPECT_THROW(WriteSiteIndex(ViewerLanguage::English), FileCreateError);
 }
+
+// The index's place is never given to a record's board page: a record named "index" (in
+// any case, as Windows folds it) keeps its record and viewer page, gets no board page,
+// and its row links to the record.
+TEST(SiteIndex, ARecordNamedIndexLeavesTheIndexInItsPlace)
+{
+    struct Case {
+        const char* name;
+        MakeFilesResult result;
+        int link;
+    };
+    const std::vector<Case> cases = {
+        {"index", MakeFilesResult::WrittenWithoutBoardPage, 0},
+        {"INDEX", MakeFilesResult::WrittenWithoutBoardPage, 0},
+        {"Index", MakeFilesResult::WrittenWithoutBoardPage, 0},
+        {"indexes", MakeFilesResult::Written, 1},
+        {"inde", MakeFilesResult::Written, 1},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        WriteSite();
+        EXPECT_EQ(MakeFiles({"(;PB[Named];B[aa])", c.name, "f8e0e0", ViewerLanguage::English}), c.result) << c.name;
+        EXPECT_TRUE(fs::exists(std::string("SGF/") + c.name + ".sgf")) << c.name;
+        EXPECT_TRUE(fs::exists(std::string("HTML/TavlioEng/") + c.name + ".htm")) << c.name;
+        EXPECT_NE(ReadBytes("HTML/Board/index.htm").find("id=\"kelvane-index-head\""), std::string::npos) << c.name;
+        const std::string row = std::string("[\"") + c.name + "\",\"" + c.name + "\"," + std::to_string(c.link) + ",";
+        EXPECT_NE(IndexRows().find(row), std::string::npos) << c.name << IndexRows();
+    }
+}
