@@ -144,6 +144,9 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
              writeCache(changed);
          }, false},
         {"a line added", [](const std::string& cache) { writeCache(cache + "more\n"); }, false},
+        {"written by an earlier version", [](const std::string& cache) {
+             writeCache("kelvane-index-cache\n" + cache.substr(cache.find('\n') + 1));
+         }, false},
         {"emptied", [](const std::string&) { writeCache(""); }, false},
         {"removed", [](const std::string&) { fs::remove(IndexCachePath()); }, false},
         {"a folder in its place", [](const std::string&) {
