@@ -210,7 +210,7 @@ void TForm1::Button1Click(wxEvent&)
         Label3->SetLabel(wxString());
         throw;
     }
-    if (result == MakeFilesResult::Written)
+    if (result != MakeFilesResult::Skipped)
         Label3->SetLabel("Make Files OK");
 }
 

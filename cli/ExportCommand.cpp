@@ -184,8 +184,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         try {
             ExportRequest request{std::move(record.bytes), TitleFor(file, options), options.colour, options.language};
-            if (MakeFiles(request, shared) == MakeFilesResult::Skipped)
+            const MakeFilesResult made = MakeFiles(request, shared);
+            if (made == MakeFilesResult::Skipped)
                 err << kProgram << ": " << shownName << " is empty, nothing written\n";
+            else if (made == MakeFilesResult::WrittenWithoutBoardPage)
+                err << kProgram << ": " << shownName
+                    << ": no board page, as HTML/Board/index.htm is the site's index; its row links to the record\n";
         } catch (const FileError& e) {
             err << kProgram << ": " << e.message() << '\n';
             status = std::max(status, 1);

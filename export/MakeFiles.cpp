@@ -43,14 +43,18 @@ MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
     SafeReplaceFile(PageFilePath(baseName, request.Language), [&](ByteSink& out) {
         WriteViewerPage(out, baseName, request.ColourText, request.RecordText, request.Language);
     }, batch);
+    MakeFilesResult result = MakeFilesResult::Written;
     if (WantsBoardPage()) {
-        SafeReplaceFile(BoardPageFilePath(baseName), [&](ByteSink& out) {
-            WriteBoardPage(out, BoardPageTemplate(), baseName, request.ColourText, request.RecordText,
-                           request.Language);
-        }, batch);
+        if (IsIndexPageName(baseName))
+            result = MakeFilesResult::WrittenWithoutBoardPage;
+        else
+            SafeReplaceFile(BoardPageFilePath(baseName), [&](ByteSink& out) {
+                WriteBoardPage(out, BoardPageTemplate(), baseName, request.ColourText, request.RecordText,
+                               request.Language);
+            }, batch);
         // The site's index follows each single run; a batch's caller writes it once at its end.
         if (!batch)
             WriteSiteIndex(request.Language);
     }
-    return MakeFilesResult::Written;
+    return result;
 }

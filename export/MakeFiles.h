@@ -13,14 +13,19 @@ struct ExportRequest {
     ViewerLanguage Language = ViewerLanguage::English;
 };
 
-enum class MakeFilesResult { Skipped, Written };
+enum class MakeFilesResult {
+    Skipped,
+    Written,
+    WrittenWithoutBoardPage, // the name is the index's ("index"): no board page in its place
+};
 
 // Writes the record file ./SGF/NAME.sgf and the viewer page HTML/TavlioEng/NAME.htm
 // (or TavlioJpn), creating ./SGF when it is missing; the page folders must exist. When
 // the folder ./HTML/Board exists, the board page ./HTML/Board/NAME.htm follows (see
 // BoardPage.h), and then the site's index ./HTML/Board/index.htm (see index/SiteIndex.h);
 // without it nothing else is written.
-// An empty record is skipped without touching anything. Throws FileCreateError or
+// A record named "index" gets no board page: its place is the index's (see
+// IsIndexPageName). An empty record is skipped without touching anything. Throws FileCreateError or
 // StreamWriteError at the step that failed; a record file already written stays.
 //
 // A run of many records passes one `batch`, which flushes the files and folders of many

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // What tells the index that a record file changed since it was last read: its size,
 // the time of its last write, the time its entry last changed (POSIX ctime, which no
@@ -22,3 +25,13 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& file);
 // The system's clock in the units of FileStamp's times, and one second in them.
 std::int64_t StampClockNow();
 std::int64_t StampSecond();
+
+// The files of a folder whose names `wanted` takes, each with its stamp (none when the
+// file cannot be looked at: a link to nowhere), folders left out; names as the system
+// gives them (UTF-8 on Windows). One pass over the folder: a site's records are listed
+// and stamped at every run.
+struct StampedFile {
+    std::string name;
+    std::optional<FileStamp> stamp;
+};
+std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name));

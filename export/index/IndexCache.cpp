@@ -1,21 +1,35 @@
 #include "export/index/IndexCache.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+#include <utility>
 #include <system_error>
 
 namespace {
 
-constexpr std::string_view kMagic = "kelvane-index-cache\n";
+constexpr std::string_view kMagic = "kelvane-index-cache 2\n";
 
-std::uint64_t Fnv1a(std::string_view bytes)
+// A check of the file's bytes against damage (not against anyone who means it), eight
+// bytes a step: the cache of a big site is megabytes, read at every run.
+std::uint64_t Checksum(std::string_view bytes)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
+    std::uint64_t hash = 0x6A09E667F3BCC909ull ^ bytes.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        mix(word);
     }
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; at + k < bytes.size(); ++k)
+        tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+    mix(tail);
     return hash;
 }
 
@@ -75,36 +89,29 @@ bool IndexCache::Settled(const FileStamp& stamp, std::int64_t now)
     return stamp.modified < settled && stamp.changed < settled;
 }
 
-const IndexCache::Entry* IndexCache::Find(const std::string& name) const
+const IndexCache::Entry* IndexCache::Find(std::string_view name) const
 {
-    const auto found = entries_.find(name);
-    return found == entries_.end() ? nullptr : &found->second;
+    const auto found = std::lower_bound(entries_.begin(), entries_.end(), name,
+                                        [](const Entry& entry, std::string_view key) { return entry.name < key; });
+    return found != entries_.end() && found->name == name ? &*found : nullptr;
 }
 
 IndexCache IndexCache::Load(const std::filesystem::path& file, std::string_view format)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    std::optional<LoadedFile> loaded = LoadedFile::Read(file);
+    if (!loaded)
         return {};
-    std::string text;
-    try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            return {};
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
+    const std::string_view text = loaded->Bytes();
+    // The last line holds the number of entries and a checksum of everything before it.
+    const auto lastLine = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string_view::npos;
+    if (text.empty() || text.back() != '\n' || lastLine == std::string_view::npos)
         return {};
-    }
-    // The last line holds the number of entries and a hash of everything before it.
-    const auto lastLine = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
-    if (text.empty() || text.back() != '\n' || lastLine == std::string::npos)
-        return {};
-    const std::string_view body = std::string_view(text).substr(0, lastLine + 1);
-    Cursor end(std::string_view(text).substr(lastLine + 1));
+    const std::string_view body = text.substr(0, lastLine + 1);
+    Cursor end(text.substr(lastLine + 1));
     end.Expect("end ");
     const auto count = end.Read<std::size_t>(' ');
     const auto hash = end.Read<std::uint64_t>('\n');
-    if (!end.ok() || hash != Fnv1a(body))
+    if (!end.ok() || hash != Checksum(body))
         return {};
 
     IndexCache cache;
@@ -112,6 +119,9 @@ IndexCache IndexCache::Load(const std::filesystem::path& file, std::string_view 
     cursor.Expect(kMagic);
     cursor.Expect(format);
     cursor.Expect("\n");
+    if (!cursor.ok() || count > body.size())
+        return {};
+    cache.entries_.reserve(count);
     for (std::size_t i = 0; i < count && cursor.ok(); ++i) {
         const auto nameLength = cursor.Read<std::size_t>(' ');
         Entry entry;
@@ -120,30 +130,42 @@ IndexCache IndexCache::Load(const std::filesystem::path& file, std::string_view 
         entry.stamp.changed = cursor.Read<std::int64_t>(' ');
         entry.stamp.id = cursor.Read<std::uint64_t>(' ');
         const auto partLength = cursor.Read<std::size_t>('\n');
-        std::string name(cursor.Bytes(nameLength));
-        entry.part = std::string(cursor.Bytes(partLength));
+        entry.name = cursor.Bytes(nameLength);
+        entry.part = cursor.Bytes(partLength);
         cursor.Expect("\n");
-        cache.entries_.emplace(std::move(name), std::move(entry));
+        // Names come in strictly rising order, or the file is not one this program wrote.
+        if (!cache.entries_.empty() && !(cache.entries_.back().name < entry.name))
+            return {};
+        cache.entries_.push_back(entry);
     }
     if (!cursor.ok() || cursor.at() != body.size())
         return {};
+    cache.file_.emplace(std::move(*loaded));
     return cache;
 }
 
-void IndexCache::Save(const std::filesystem::path& file, std::string_view format) const
+void IndexCache::Save(const std::filesystem::path& file, std::string_view format, std::vector<Entry> entries)
 {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const Entry& a, const Entry& b) { return a.name == b.name; }),
+                  entries.end());
     std::string text(kMagic);
     text.append(format);
     text += '\n';
-    for (const auto& [name, entry] : entries_) {
-        text += std::to_string(name.size()) + ' ' + std::to_string(entry.stamp.size) + ' ' +
+    std::size_t bytes = text.size() + 64;
+    for (const Entry& entry : entries)
+        bytes += entry.name.size() + entry.part.size() + 110;
+    text.reserve(bytes);
+    for (const Entry& entry : entries) {
+        text += std::to_string(entry.name.size()) + ' ' + std::to_string(entry.stamp.size) + ' ' +
                 std::to_string(entry.stamp.modified) + ' ' + std::to_string(entry.stamp.changed) + ' ' +
                 std::to_string(entry.stamp.id) + ' ' + std::to_string(entry.part.size()) + '\n';
-        text += name;
+        text += entry.name;
         text += entry.part;
         text += '\n';
     }
-    text += "end " + std::to_string(entries_.size()) + ' ' + std::to_string(Fnv1a(text)) + '\n';
+    text += "end " + std::to_string(entries.size()) + ' ' + std::to_string(Checksum(text)) + '\n';
 
     std::filesystem::path temporary = file;
     temporary += ".new";

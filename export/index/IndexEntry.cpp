@@ -165,15 +165,21 @@ std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
     return part;
 }
 
+std::string IndexEntryHead(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage)
+{
+    std::string head = "[";
+    head += JsonText(ValidUtf8(utf8Name));
+    head += ",\"";
+    head += PercentEncoded(nameBytesForAddress);
+    head += "\",";
+    head += hasBoardPage ? "1," : "0,";
+    return head;
+}
+
 std::string IndexEntry(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage,
                        std::string_view recordPart)
 {
-    std::string entry = "[";
-    entry += JsonText(ValidUtf8(utf8Name));
-    entry += ",\"";
-    entry += PercentEncoded(nameBytesForAddress);
-    entry += "\",";
-    entry += hasBoardPage ? "1," : "0,";
+    std::string entry = IndexEntryHead(utf8Name, nameBytesForAddress, hasBoardPage);
     entry.append(recordPart);
     entry += ']';
     return entry;

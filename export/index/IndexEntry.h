@@ -33,6 +33,8 @@
 std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown);
 std::string IndexEntry(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage,
                        std::string_view recordPart);
+// The entry up to its record's part: ["NAME","HREF",LINK,
+std::string IndexEntryHead(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage);
 
 // Pieces, exposed for their tests.
 std::string PositionCode(const GameSummary& game);

@@ -1,8 +1,10 @@
 #include "export/index/SiteIndex.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <system_error>
 #include <unordered_set>
@@ -23,21 +25,12 @@ constexpr std::string_view kReaderVersion = "1";
 // How many records the page holds before its script (see WriteIndexPage).
 constexpr std::size_t kHeadRecords = 100;
 
+// A name as UTF-8 on Windows (whose names are Unicode), as its own bytes elsewhere: the
+// bytes an address names the file by, too.
 std::string Utf8Of(const fs::path& path)
 {
     const auto text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-// The bytes an address names the file by: UTF-8 on Windows (whose names are Unicode),
-// the name's own bytes elsewhere.
-std::string AddressBytesOf(const fs::path& path)
-{
-#ifdef _WIN32
-    return Utf8Of(path);
-#else
-    return path.native();
-#endif
 }
 
 bool EndsWithSgf(std::string_view name)
@@ -51,42 +44,39 @@ bool EndsWithSgf(std::string_view name)
     return tail == ".sgf";
 }
 
-bool IsIndexName(std::string_view name)
+bool IsRecordName(std::string_view name)
 {
-    if (name.size() != 5)
-        return false;
-    for (std::size_t i = 0; i < 5; ++i)
-        if ((name[i] | 0x20) != "index"[i])
-            return false;
-    return true;
+    return EndsWithSgf(name) && name[0] != '.';
 }
 
 struct RecordFile {
-    fs::path path;
-    std::string utf8Name;     // the name without ".sgf", as UTF-8 (the cache's key too)
-    fs::path stem;            // the same as a path
+    std::string utf8Name; // the name without ".sgf", as UTF-8 (the cache's key too)
+    std::string fileName; // with it, as the system gives it
+    std::optional<FileStamp> stamp;
 };
 
 std::vector<RecordFile> ListRecords()
 {
+    std::vector<StampedFile> files = StampedFilesIn(fs::path(RecordFolderPath()), IsRecordName);
     std::vector<RecordFile> records;
-    std::error_code error;
-    for (fs::directory_iterator it(fs::path(RecordFolderPath()), error), end; !error && it != end;
-         it.increment(error)) {
-        const fs::path& path = it->path();
-        const std::string name = Utf8Of(path.filename());
-        if (!EndsWithSgf(name) || name[0] == '.')
-            continue;
-        std::error_code kind;
-        if (!fs::is_regular_file(path, kind) && fs::exists(path, kind))
-            continue; // a folder named *.sgf; a dangling link is listed as unreadable
-        fs::path stem = path.filename();
-        stem.replace_extension();
-        records.push_back({path, name.substr(0, name.size() - 4), stem});
+    records.reserve(files.size());
+    for (StampedFile& file : files) {
+        std::string stem = file.name.substr(0, file.name.size() - 4);
+        records.push_back({std::move(stem), std::move(file.name), file.stamp});
     }
     std::sort(records.begin(), records.end(),
               [](const RecordFile& a, const RecordFile& b) { return a.utf8Name < b.utf8Name; });
     return records;
+}
+
+fs::path PathOf(const RecordFile& record)
+{
+#ifdef _WIN32
+    const std::u8string name(record.fileName.begin(), record.fileName.end());
+    return fs::path(RecordFolderPath()) / fs::path(name);
+#else
+    return fs::path(RecordFolderPath()) / fs::path(record.fileName);
+#endif
 }
 
 // The names (without ".htm") of the board pages there are.
@@ -123,6 +113,16 @@ bool ReadWhole(const fs::path& path, std::string& bytes)
 
 } // namespace
 
+bool IsIndexPageName(std::string_view name)
+{
+    if (name.size() != 5)
+        return false;
+    for (std::size_t i = 0; i < 5; ++i)
+        if ((name[i] | 0x20) != "index"[i])
+            return false;
+    return true;
+}
+
 std::string IndexFilePath()
 {
     return BoardFolderPath() + kPathSeparator + "index.htm";
@@ -138,8 +138,8 @@ std::string FirstPositionMarkerPath()
     return BoardFolderPath() + kPathSeparator + "index-first-position";
 }
 
-void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language,
-                    const std::vector<std::string>& entries, bool firstPosition)
+void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language, std::size_t entries,
+                    const std::function<void(ByteSink&, std::size_t)>& writeEntry, bool firstPosition)
 {
     constexpr std::string_view kStart = "{{KELVANE_", kEnd = "}}";
     std::string_view rest = pageTemplate;
@@ -158,15 +158,15 @@ void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage
             // The first rows come before the page's script, the rest after it: the script
             // shows the first ones while the browser is still reading the others.
             const bool head = name == "INDEX_HEAD";
-            const std::size_t from = head ? 0 : std::min(entries.size(), kHeadRecords);
-            const std::size_t to = head ? std::min(entries.size(), kHeadRecords) : entries.size();
+            const std::size_t from = head ? 0 : std::min(entries, kHeadRecords);
+            const std::size_t to = head ? std::min(entries, kHeadRecords) : entries;
             if (head)
                 out.Write(firstPosition ? "{\"first\":1,\"records\":[" : "{\"first\":0,\"records\":[");
             else
                 out.Write("{\"records\":[");
             for (std::size_t i = from; i < to; ++i) {
                 out.Write(i == from ? "\n" : ",\n");
-                out.Write(entries[i]);
+                writeEntry(out, i);
             }
             out.Write(from == to ? "]}" : "\n]}");
         } else {
@@ -187,51 +187,64 @@ SiteIndexResult WriteSiteIndex(ViewerLanguage language)
 
     const fs::path cachePath(IndexCachePath());
     const IndexCache old = IndexCache::Load(cachePath, format);
-    IndexCache fresh;
+    std::vector<IndexCache::Entry> fresh;
     const std::int64_t now = StampClockNow();
     const std::unordered_set<std::string> pages = BoardPages();
     const std::vector<RecordFile> records = ListRecords();
 
-    std::vector<std::string> entries;
-    entries.reserve(records.size());
+    // Each row as the head of its entry (name, address, link) and the record's part: a
+    // view into the old cache's bytes, or into those read now.
+    struct Row {
+        std::string head;
+        std::string_view part;
+    };
+    std::vector<Row> rows;
+    rows.reserve(records.size());
+    std::deque<std::string> partsReadNow;
+    constexpr std::string_view kUnreadable = "\"!unreadable\"";
     std::string bytes;
     std::size_t kept = 0; // entries of the old cache that the new one keeps as they were
+    fresh.reserve(old.Size() + 1);
     for (const RecordFile& record : records) {
-        const std::optional<FileStamp> stamp = StampOf(record.path);
-        std::string part;
-        if (const IndexCache::Entry* cached = stamp ? old.Find(record.utf8Name) : nullptr;
-            cached && cached->stamp == *stamp) {
+        const std::optional<FileStamp>& stamp = record.stamp;
+        const IndexCache::Entry* cached = stamp ? old.Find(record.utf8Name) : nullptr;
+        std::string_view part;
+        if (cached && cached->stamp == *stamp) {
             part = cached->part;
-        } else if (stamp && ReadWhole(record.path, bytes)) {
+        } else if (stamp && ReadWhole(PathOf(record), bytes)) {
             ++result.read;
-            part = RecordPartFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last);
+            part = partsReadNow.emplace_back(
+                RecordPartFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last));
         } else {
             ++result.read;
             result.unreadable.push_back(record.utf8Name + ".sgf");
-            part = "\"!unreadable\"";
+            part = kUnreadable;
         }
         bytes.clear();
         if (bytes.capacity() > (std::size_t{16} << 20))
             bytes.shrink_to_fit(); // after a big record, not held on through the rest
-        if (stamp && part != "\"!unreadable\"" && IndexCache::Settled(*stamp, now)) {
-            const IndexCache::Entry* cached = old.Find(record.utf8Name);
+        if (stamp && part != kUnreadable && IndexCache::Settled(*stamp, now)) {
             kept += cached && cached->stamp == *stamp ? 1 : 0;
-            fresh.Put(record.utf8Name, {*stamp, part});
+            fresh.push_back({record.utf8Name, *stamp, part});
         }
         // A record named "index" would have its board page where the index itself is.
-        const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexName(record.utf8Name);
-        entries.push_back(IndexEntry(record.utf8Name, AddressBytesOf(record.stem), hasPage, part));
+        const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexPageName(record.utf8Name);
+        rows.push_back({IndexEntryHead(record.utf8Name, record.utf8Name, hasPage), part});
     }
     result.records = records.size();
 
     // Made from the records whole at every run: it need not wait for the disk, which for an
     // index of megabytes would cost many times the record's own files.
     ReplaceFileWithoutWaiting(IndexFilePath(), [&](ByteSink& out) {
-        WriteIndexPage(out, IndexPageTemplate(), language, entries, first);
+        WriteIndexPage(out, IndexPageTemplate(), language, rows.size(), [&](ByteSink& sink, std::size_t i) {
+            sink.Write(rows[i].head);
+            sink.Write(rows[i].part);
+            sink.Write("]");
+        }, first);
     });
     result.written = true;
     // Saved only when it changed: adding a record (too fresh to keep yet) leaves it as it was.
-    if (kept != old.Size() || kept != fresh.Size())
-        fresh.Save(cachePath, format);
+    if (kept != old.Size() || kept != fresh.size())
+        IndexCache::Save(cachePath, format, std::move(fresh));
     return result;
 }

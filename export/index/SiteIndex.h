@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,16 @@ struct SiteIndexResult {
 // when the index itself cannot be written.
 SiteIndexResult WriteSiteIndex(ViewerLanguage language);
 
-// The page from its template, the language and the JSON of the rows (for tests).
-void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language,
-                    const std::vector<std::string>& entries, bool firstPosition);
+// The page from its template, the language and its entries, `writeEntry` writing the JSON
+// of the entry it is given the number of.
+void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language, std::size_t entries,
+                    const std::function<void(ByteSink&, std::size_t)>& writeEntry, bool firstPosition);
+
+// Whether a record of this name (without ".sgf") would have its board page where the
+// index is: "index" in any case (Windows folds the case of names; the rule is the same
+// everywhere, so that a site gives the same pages on both). Such a record gets no board
+// page, and its row links to the record.
+bool IsIndexPageName(std::string_view name);
 
 // The paths it uses, relative to the current directory.
 std::string IndexFilePath();          // ./HTML/Board/index.htm

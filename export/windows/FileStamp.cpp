@@ -23,6 +23,23 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& file)
     return stamp;
 }
 
+std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name))
+{
+    std::vector<StampedFile> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const auto utf8 = it->path().filename().u8string();
+        std::string name(utf8.begin(), utf8.end());
+        if (!wanted(name))
+            continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) && it->exists(kind))
+            continue; // a folder, a device
+        files.push_back({std::move(name), StampOf(it->path())});
+    }
+    return files;
+}
+
 std::int64_t StampClockNow()
 {
     FILETIME now {};

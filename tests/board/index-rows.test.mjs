@@ -3,7 +3,7 @@
 // sorting and filtering use.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { columns, dateKey, filterOrder, foldText, gameHref, haystack, positionSigns, rankKey, readRows, sortOrder } from '../../board/src/index/rows.js';
+import { columns, dateKey, filterOrder, foldText, gameHref, haystack, Haystacks, positionSigns, rankKey, readRows, sortOrder } from '../../board/src/index/rows.js';
 
 // A byte string as the page's JSON holds bytes: one character a byte.
 const bytes = (...values) => String.fromCharCode(...values);
@@ -84,6 +84,13 @@ test('the filter finds words in any script, without accents, in any case and wid
   const haystacks = rows.map(haystack);
   const order = [0, 1, 2];
   const cases = [['emile', [0]], ['ZOE durand', [0]], ['名人', [1]], ['진서', [2]], ['seoul', [2]], ['w+r', [2]], ['', [0, 1, 2]], ['nobody', []]];
-  for (const [query, found] of cases) assert.deepEqual(filterOrder(order, haystacks, query), found, query);
+  // Row by row, and in one pass through the rows' texts joined (where a word must not be
+  // found across two rows, nor a row counted twice).
+  const joined = new Haystacks(haystacks);
+  for (const [query, found] of [...cases, ['名人 w', []], ['r\u0001s', []]]) {
+    assert.deepEqual(filterOrder(order, haystacks, query), found, query);
+    assert.deepEqual(filterOrder(order, joined, query), found, `${query} (joined)`);
+  }
+  assert.deepEqual(filterOrder([2, 0, 1], joined, 'e'), [2, 0, 1].filter((i) => haystacks[i].includes('e')), 'in the order given');
   assert.equal(foldText('Ｍüller'), 'muller');
 });

@@ -3,7 +3,7 @@
 // address (#sort=-DT&q=...&lang=ja, replaced in place, so a copied address opens the same
 // view). Only the rows in view are in the document: a site of tens of thousands of games
 // costs what a screenful does.
-import { columns, filterOrder, gameHref, haystack, positionSigns, Rows, sortOrder } from './rows.js';
+import { columns, filterOrder, gameHref, haystack, Haystacks, positionSigns, Rows, sortOrder } from './rows.js';
 import { texts } from './texts.js';
 
 const root = document.documentElement;
@@ -69,17 +69,24 @@ function writeHash() {
 
 // --- Filtering ---------------------------------------------------------------------
 
-// The filter's texts are made a slice at a time after the first rows show; a filter
-// typed before they are all made finishes them at once.
-function buildHaystacks(until) {
-  haystacks ??= new Array(rows.length);
+// The filter's texts are made a few milliseconds at a time after the first rows show, so
+// that the page answers the reader meanwhile; a filter typed before they are all made
+// finishes them at once.
+function buildHaystacks(until, deadline = Infinity) {
+  haystacks ??= new Haystacks();
   const end = Math.min(until, rows.length);
-  for (; haystacksBuilt < end; haystacksBuilt++) haystacks[haystacksBuilt] = haystack(rows.get(haystacksBuilt));
+  for (; haystacksBuilt < end; haystacksBuilt++) {
+    haystacks.push(haystack(rows.get(haystacksBuilt)));
+    if (haystacksBuilt % 64 === 63 && performance.now() > deadline) {
+      haystacksBuilt++;
+      return;
+    }
+  }
 }
 
 function buildHaystacksLater() {
   if (haystacksBuilt >= rows.length) return;
-  buildHaystacks(haystacksBuilt + 2000);
+  buildHaystacks(rows.length, performance.now() + 8);
   setTimeout(buildHaystacksLater, 0);
 }
 
@@ -116,18 +123,43 @@ function cellText(text, extraClass = '') {
   return el('td', { class: `ix-text ${extraClass}`.trim(), title: text.length > 18 ? text : null }, text);
 }
 
-function drawPosition(canvas, row) {
-  const side = 56;
+const pictureSide = 56;
+
+// The picture's size, set when its row is made: the row's layout is final before the
+// picture is drawn.
+function sizePicture(canvas, row) {
   const ratio = Math.min(2, window.devicePixelRatio || 1);
-  const cols = row.width;
-  const lines = row.height;
-  const step = side / Math.max(cols, lines);
-  const width = Math.round(step * cols);
-  const height = Math.round(step * lines);
+  const step = pictureSide / Math.max(row.width, row.height);
+  const width = Math.round(step * row.width);
+  const height = Math.round(step * row.height);
   canvas.width = Math.round(width * ratio);
   canvas.height = Math.round(height * ratio);
   canvas.style.width = `${width}px`;
   canvas.style.height = `${height}px`;
+}
+
+// The pictures are drawn once the rows they belong to are on the screen: a keystroke in
+// the filter, a scroll or the first rows show without waiting for them.
+const undrawn = new Map(); // canvas -> its row
+let drawing = false;
+function drawLater(canvas, row) {
+  undrawn.set(canvas, row);
+  if (drawing) return;
+  drawing = true;
+  requestAnimationFrame(() => setTimeout(() => {
+    drawing = false;
+    for (const [waiting, waitingRow] of undrawn) if (waiting.isConnected) drawPosition(waiting, waitingRow);
+    undrawn.clear();
+  }, 0));
+}
+
+function drawPosition(canvas, row) {
+  const ratio = Math.min(2, window.devicePixelRatio || 1);
+  const cols = row.width;
+  const lines = row.height;
+  const step = pictureSide / Math.max(cols, lines);
+  const width = Math.round(step * cols);
+  const height = Math.round(step * lines);
   const g = canvas.getContext('2d');
   if (!g) return;
   g.scale(ratio, ratio);
@@ -189,7 +221,8 @@ function makeRow(index, position) {
   if (!row.problem) {
     const label = words.position(data.first === 1, row.moves);
     const canvas = el('canvas', { role: 'img', 'aria-label': label, 'data-position': positionText(row) });
-    drawPosition(canvas, row);
+    sizePicture(canvas, row);
+    drawLater(canvas, row);
     picture.append(row.boardPage ? el('a', { href, class: 'ix-picture-link', 'aria-label': `${row.name}: ${label}` }, canvas) : canvas);
   }
   tr.append(picture);
@@ -210,14 +243,24 @@ function makeRow(index, position) {
   return tr;
 }
 
-function render() {
+// Where the table's rows start on the page. Measuring it lays the page out; a keystroke
+// takes the last measure (the rows around the view, drawn once the screen shows the
+// change, measure it again).
+let rowsTop = null;
+function measureRowsTop() {
+  rowsTop = tbody.getBoundingClientRect().top + window.scrollY;
+  return rowsTop;
+}
+
+// Draws the rows in view and `extra` rows either side of them.
+function render(extra = overscan) {
   if (!tbody || !shown) return;
   const total = shown.length;
-  const tableTop = tbody.getBoundingClientRect().top + window.scrollY;
+  const tableTop = extra === 0 && rowsTop !== null ? rowsTop : measureRowsTop();
   const viewTop = window.scrollY - tableTop;
   const viewBottom = viewTop + window.innerHeight;
-  const from = Math.max(0, Math.floor(viewTop / rowHeight) - overscan);
-  const to = Math.min(total - 1, Math.ceil(viewBottom / rowHeight) + overscan);
+  const from = Math.max(0, Math.floor(viewTop / rowHeight) - extra);
+  const to = Math.min(total - 1, Math.ceil(viewBottom / rowHeight) - 1 + extra);
   first = from;
   last = to;
   const keep = new Map();
@@ -249,6 +292,21 @@ function renderSoon() {
     pending = false;
     render();
   });
+}
+
+// The rows in view now; those around them, and the address, once the screen shows the
+// change: a keystroke costs a screenful of rows, not the rows kept ready for scrolling
+// nor the browser's history.
+let filling = false;
+function renderInView() {
+  render(0);
+  if (filling) return;
+  filling = true;
+  requestAnimationFrame(() => setTimeout(() => {
+    filling = false;
+    render();
+    writeHash();
+  }, 0));
 }
 
 // Everything but the rows: headings, sort state, the count and the language.
@@ -290,8 +348,7 @@ function refresh({ resort = false, refilter = false, relabel = false } = {}) {
   // A keystroke in the filter changes the count alone of all the page's words.
   if (refilter && !resort && !relabel) countLine.textContent = t().count(shown.length, rows.length);
   else renderChrome();
-  render();
-  writeHash();
+  renderInView();
 }
 
 function sortBy(key) {
@@ -388,7 +445,7 @@ try {
     applySort();
     applyFilter();
     renderChrome();
-    render();
+    render(0); // a screenful: the rest come with the other records
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => guard(readRest), { once: true });
   else readRest();

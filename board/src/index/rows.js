@@ -30,7 +30,16 @@ function decodeWord(raw, encoding) {
     }
     decoders.set(encoding, decoder);
   }
-  return decoder.decode(bytesOf(raw));
+  return decoder.decode(scratchBytesOf(raw));
+}
+
+// The same, in one buffer used again and again: a new buffer for every word of tens of
+// thousands of rows costs more than decoding them.
+let scratch = new Uint8Array(256);
+function scratchBytesOf(text) {
+  if (scratch.length < text.length) scratch = new Uint8Array(Math.max(text.length, scratch.length * 2));
+  for (let i = 0; i < text.length; i++) scratch[i] = text.charCodeAt(i);
+  return scratch.subarray(0, text.length);
 }
 
 // Words as the board page shows them (escapes resolved, runs of white space one space),
@@ -254,9 +263,57 @@ export function haystack(row) {
   return foldText([row.name, row.PB, row.BR, row.PW, row.WR, row.EV, row.RO, row.PC, row.DT, row.RE].join('\u0001'));
 }
 
-// The indices (of `order`) whose rows hold every word of `query`.
+// The filter's texts of every row, also joined into one text with where each row's
+// starts: a word is looked for in one pass through it, not row by row.
+export class Haystacks {
+  constructor(texts = []) {
+    this.texts = [];
+    this.joined = null;
+    this.starts = null;
+    for (const text of texts) this.push(text);
+  }
+
+  get length() {
+    return this.texts.length;
+  }
+
+  push(text) {
+    this.texts.push(text);
+    this.joined = null;
+  }
+
+  // One mark a row, 1 where its text holds `word` (which holds no line break).
+  rowsHolding(word) {
+    if (this.joined === null) {
+      this.joined = this.texts.join('\n');
+      this.starts = new Int32Array(this.texts.length + 1);
+      for (let i = 0, at = 0; i < this.texts.length; i++) {
+        this.starts[i] = at;
+        at += this.texts[i].length + 1;
+      }
+      this.starts[this.texts.length] = this.joined.length + 1;
+    }
+    const marks = new Uint8Array(this.texts.length);
+    const { joined, starts } = this;
+    let row = 0;
+    for (let at = joined.indexOf(word); at >= 0; at = joined.indexOf(word, starts[row + 1])) {
+      while (starts[row + 1] <= at) row++; // found in order: the row only moves on
+      marks[row] = 1;
+    }
+    return marks;
+  }
+}
+
+// The indices (of `order`) whose rows hold every word of `query`; `haystacks` the rows'
+// texts, an array or Haystacks.
 export function filterOrder(order, haystacks, query) {
   const words = foldText(query).split(/\s+/u).filter(Boolean);
   if (words.length === 0) return order;
-  return order.filter((i) => words.every((w) => haystacks[i].includes(w)));
+  if (!(haystacks instanceof Haystacks)) return order.filter((i) => words.every((w) => haystacks[i].includes(w)));
+  // The longest word in one pass through all texts; the others only in the rows it finds.
+  words.sort((a, b) => b.length - a.length);
+  const marks = haystacks.rowsHolding(words[0]);
+  const rest = words.slice(1);
+  const { texts } = haystacks;
+  return order.filter((i) => marks[i] === 1 && rest.every((w) => texts[i].includes(w)));
 }

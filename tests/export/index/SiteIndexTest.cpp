@@ -144,6 +144,9 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
              writeCache(changed);
          }, false},
         {"a line added", [](const std::string& cache) { writeCache(cache + "more\n"); }, false},
+        {"written by an earlier version", [](const std::string& cache) {
+             writeCache("kelvane-index-cache\n" + cache.substr(cache.find('\n') + 1));
+         }, false},
         {"emptied", [](const std::string&) { writeCache(""); }, false},
         {"removed", [](const std::string&) { fs::remove(IndexCachePath()); }, false},
         {"a folder in its place", [](const std::string&) {
@@ -155,10 +158,9 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
         ScratchFolder scratch;
         WriteSite();
         WriteBytes("SGF/a.sgf", "(;PB[Alpha];B[aa])");
-        IndexCache cache;
-        cache.Put("a", {*StampOf("SGF/a.sgf"),
-                        "\"\",0,[[\"Wrong\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,19,19,\"B\"]]"});
-        cache.Save(IndexCachePath(), "1 last");
+        IndexCache::Save(IndexCachePath(), "1 last",
+                         {{"a", *StampOf("SGF/a.sgf"),
+                           "\"\",0,[[\"Wrong\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,19,19,\"B\"]]"}});
         c.damage(ReadBytes(IndexCachePath().c_str()));
         const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
         EXPECT_EQ(result.read, c.used ? 0u : 1u) << c.name;
@@ -170,16 +172,22 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
 TEST(SiteIndex, TheCacheRoundTripsAndRefusesAnotherFormat)
 {
     ScratchFolder scratch;
-    IndexCache cache;
     const FileStamp stamp{12, 34, 56, 78};
-    cache.Put("name with \n newline", {stamp, "part\nwith\nlines"});
-    cache.Put("", {stamp, ""});
-    cache.Save("cache", "1 last");
+    const FileStamp before1970{1, -5, -7, 9};
+    // Given out of order: saved in name order, looked up by name.
+    IndexCache::Save("cache", "1 last", {{"zeta", stamp, "z"}, {"name with \n newline", before1970, "part\nwith\nlines"},
+                                        {"", stamp, ""}, {"alpha", stamp, "a"}});
     const IndexCache loaded = IndexCache::Load("cache", "1 last");
+    EXPECT_EQ(loaded.Size(), 4u);
     ASSERT_NE(loaded.Find("name with \n newline"), nullptr);
     EXPECT_EQ(loaded.Find("name with \n newline")->part, "part\nwith\nlines");
-    EXPECT_EQ(loaded.Find("name with \n newline")->stamp, stamp);
-    ASSERT_NE(loaded.Find(""), nullptr);
+    EXPECT_EQ(loaded.Find("name with \n newline")->stamp, before1970);
+    for (const char* name : {"", "alpha", "zeta"}) {
+        ASSERT_NE(loaded.Find(name), nullptr) << name;
+        EXPECT_EQ(loaded.Find(name)->stamp, stamp) << name;
+    }
+    EXPECT_EQ(loaded.Find("zeta")->part, "z");
+    EXPECT_EQ(loaded.Find("beta"), nullptr);
     EXPECT_EQ(IndexCache::Load("cache", "1 first").Find(""), nullptr);
     EXPECT_EQ(IndexCache::Load("cache", "2 last").Find(""), nullptr);
 }
@@ -212,4 +220,33 @@ TEST(SiteIndex, AnIndexThatCannotBeWrittenIsAnErrorNamingIt)
     WriteSite();
     fs::create_directories("HTML/Board/index.htm");
     EXPECT_THROW(WriteSiteIndex(ViewerLanguage::English), FileCreateError);
+}
+
+// The index's place is never given to a record's board page: a record named "index" (in
+// any case, as Windows folds it) keeps its record and viewer page, gets no board page,
+// and its row links to the record.
+TEST(SiteIndex, ARecordNamedIndexLeavesTheIndexInItsPlace)
+{
+    struct Case {
+        const char* name;
+        MakeFilesResult result;
+        int link;
+    };
+    const std::vector<Case> cases = {
+        {"index", MakeFilesResult::WrittenWithoutBoardPage, 0},
+        {"INDEX", MakeFilesResult::WrittenWithoutBoardPage, 0},
+        {"Index", MakeFilesResult::WrittenWithoutBoardPage, 0},
+        {"indexes", MakeFilesResult::Written, 1},
+        {"inde", MakeFilesResult::Written, 1},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        WriteSite();
+        EXPECT_EQ(MakeFiles({"(;PB[Named];B[aa])", c.name, "f8e0e0", ViewerLanguage::English}), c.result) << c.name;
+        EXPECT_TRUE(fs::exists(std::string("SGF/") + c.name + ".sgf")) << c.name;
+        EXPECT_TRUE(fs::exists(std::string("HTML/TavlioEng/") + c.name + ".htm")) << c.name;
+        EXPECT_NE(ReadBytes("HTML/Board/index.htm").find("id=\"kelvane-index-head\""), std::string::npos) << c.name;
+        const std::string row = std::string("[\"") + c.name + "\",\"" + c.name + "\"," + std::to_string(c.link) + ",";
+        EXPECT_NE(IndexRows().find(row), std::string::npos) << c.name << IndexRows();
+    }
 }
