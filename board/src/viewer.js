@@ -7,7 +7,7 @@ import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writ
 import { Autoplay } from './autoplay.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
-import { decode } from './encoding.js';
+import { decode, detect } from './encoding.js';
 import { Navigation } from './navigation.js';
 import { drawSheets } from './print.js';
 import { copyText, savePicture, saveRecord } from './share.js';
@@ -55,7 +55,7 @@ export class Viewer extends Component {
   constructor(props) {
     super(props);
     const t = texts[props.lang];
-    this.nav = new Navigation(props.bytes);
+    this.nav = new Navigation(props.bytes, detect(props.bytes, props.partial));
     this.items = readItems(window.location.hash);
     this.embedded = this.embed(this.items);
     // A large record's first view comes from its first part: the position the address
@@ -131,8 +131,9 @@ export class Viewer extends Component {
         window.print();
       },
       savePicture: (kind) => this.savePicture(kind).then((file) => said(t.saved(file)), (error) => said(`${t.failed} ${error.message}`)),
-      // The record's bytes, all of them even while the first view shows its first part.
-      saveRecord: () => said(t.saved(saveRecord(props.title, props.readAll ? props.readAll() : props.bytes))),
+      // The record's bytes as the page holds them (all of them: the panel shows once the
+      // whole record is read).
+      saveRecord: () => said(t.saved(saveRecord(props.title, this.nav.bytes))),
       copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
     };
   }
@@ -200,16 +201,28 @@ export class Viewer extends Component {
     if (this.state.tick !== previous.tick) this.keepAddress();
   }
 
+  // Once the first view is painted: the rest of the page, and for a large record, which
+  // the first view drew from its first part, the whole record (read when the browser has
+  // reached the end of the page) and the position the address names in it.
   complete() {
-    let notes = this.state.notes;
+    if (!this.props.partial) {
+      this.completeWith(null, this.state.notes);
+      return;
+    }
+    this.props.whole().then((bytes) => this.completeWith(bytes, []),
+      (error) => this.completeWith(null, [`${texts[this.props.lang].failed} ${error?.message ?? String(error)}`]));
+  }
+
+  completeWith(bytes, notes) {
     if (this.props.partial) {
-      const { index, record } = this.nav;
-      const bytes = this.props.readAll();
-      this.nav = record.how === 'chosen'
-        ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
-        : new Navigation(bytes);
-      this.nav.goTo(index);
-      notes = this.openAddress(this.items, texts[this.props.lang]);
+      if (bytes) {
+        const { index, record } = this.nav;
+        this.nav = record.how === 'chosen'
+          ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
+          : new Navigation(bytes);
+        this.nav.goTo(index);
+      }
+      notes = [...notes, ...this.openAddress(this.items, texts[this.props.lang])];
       if (this.nav.busy && !this.working) this.work();
     }
     this.shown = this.positionKey();
