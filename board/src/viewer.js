@@ -51,6 +51,34 @@ const keys = {
   ' ': (act) => act.togglePlay(),
 };
 
+// Calls `then` once the first view is on the screen: the browser's first contentful paint
+// is its presentation, some frames after the frame that drew it, and work started before it
+// (the rest of the page) would hold it up. A page opened in the background gets no paint
+// to wait for; a browser that does not report paints, one frame; and should the paint never
+// come (a frame out of view), a second is enough.
+function afterFirstPaint(then) {
+  let called = false;
+  const once = () => {
+    if (called) return;
+    called = true;
+    setTimeout(then, 0);
+  };
+  if (document.visibilityState === 'hidden') {
+    once();
+    return;
+  }
+  if (typeof PerformanceObserver === 'function' && PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+    new PerformanceObserver((list, observer) => {
+      if (list.getEntriesByName('first-contentful-paint').length === 0) return;
+      observer.disconnect();
+      once();
+    }).observe({ type: 'paint', buffered: true });
+  } else {
+    requestAnimationFrame(once);
+  }
+  setTimeout(once, 1000);
+}
+
 export class Viewer extends Component {
   constructor(props) {
     super(props);
@@ -176,11 +204,7 @@ export class Viewer extends Component {
     window.addEventListener('hashchange', this.onHashChange);
     window.addEventListener('beforeprint', this.onBeforePrint);
     if (this.nav.busy) this.work();
-    // Once the first view is painted: the whole record, and the rest of the page. (A page
-    // opened in the background gets no animation frames, nor a paint to wait for.)
-    const next = () => setTimeout(() => this.complete(), 0);
-    if (document.visibilityState === 'hidden') next();
-    else requestAnimationFrame(next);
+    afterFirstPaint(() => this.complete());
     // Once the board shows: the page's description, for search engines and link previews.
     const meta = document.createElement('meta');
     meta.name = 'description';
