@@ -5,8 +5,10 @@
 //   node build.mjs [OUTDIR]     (default: dist)
 //
 // The template is one HTML document holding the viewer's script and styles inline, with
-// four markers that kelvane fills in for each record: the title, the language, the page
-// colour and the record (as base64). Its content security policy allows only that script
+// markers that kelvane fills in for each record: the title, the language, the page colour,
+// the record's length, and the record as base64 in two data blocks, its first part before
+// the script and the rest after it (the script draws the first view from the first part
+// while the browser is still reading the rest of a large record). Its content security policy allows only that script
 // and that style, by their SHA-256, and data: images. The index template is made the same
 // way, with two markers: the language and the rows (JSON). The same lockfile gives the same
 // bytes: esbuild runs with fixed options and nothing depends on the time or the machine.
@@ -19,7 +21,7 @@ import { fileURLToPath } from 'node:url';
 const here = dirname(fileURLToPath(import.meta.url));
 const outdir = resolve(process.argv[2] ?? join(here, 'dist'));
 
-const markers = ['{{KELVANE_TITLE}}', '{{KELVANE_LANG}}', '{{KELVANE_COLOUR}}', '{{KELVANE_RECORD}}'];
+const markers = ['{{KELVANE_TITLE}}', '{{KELVANE_LANG}}', '{{KELVANE_COLOUR}}', '{{KELVANE_RECORD_LENGTH}}', '{{KELVANE_RECORD_HEAD}}', '{{KELVANE_RECORD}}'];
 
 function fail(message) {
   console.error(`build: ${message}`);
@@ -94,8 +96,9 @@ ${header}
 <body>
 <main id="app"></main>
 <noscript><p>This page shows a game of Go with JavaScript, which is turned off.</p></noscript>
-<script type="application/octet-stream" id="kelvane-record">{{KELVANE_RECORD}}</script>
+<script type="application/octet-stream" id="kelvane-record-head" data-length="{{KELVANE_RECORD_LENGTH}}">{{KELVANE_RECORD_HEAD}}</script>
 <script>${js}</script>
+<script type="application/octet-stream" id="kelvane-record">{{KELVANE_RECORD}}</script>
 </body>
 </html>
 `;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "export/SystemText.h"
 
@@ -64,6 +65,27 @@ std::string EscapedTitle(std::string_view baseName)
 
 } // namespace
 
+std::size_t RecordHeadLength(std::string_view record)
+{
+    if (record.size() <= kRecordHeadBytes)
+        return record.size();
+    // The page's first view decodes the first part alone, so it ends where a character
+    // starts in every encoding a record may be in: after two ASCII bytes in a row (no lead
+    // byte of UTF-8, Shift-JIS, EUC, GBK, GB18030 or Big5 is below 0x80, so the second is a
+    // character of its own), at an even offset (UTF-16's units), and after neither an
+    // escape (ISO-2022-JP's) nor a backslash (which escapes the next character in SGF).
+    const auto plain = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && byte != 0x1B && byte != '\\';
+    };
+    static_assert(kRecordHeadBytes % 2 == 0);
+    for (std::size_t at = kRecordHeadBytes; at >= kRecordHeadBytes / 2; at -= 2) {
+        if (plain(record[at - 1]) && plain(record[at - 2]))
+            return at;
+    }
+    return kRecordHeadBytes; // none in the last half: the page reads the whole record next anyway
+}
+
 std::string Base64(std::string_view bytes)
 {
     std::string text;
@@ -97,8 +119,12 @@ void WriteBoardPage(ByteSink& out, std::string_view pageTemplate, std::string_vi
             out.Write(language == ViewerLanguage::Japanese ? "ja" : "en");
         else if (name == "COLOUR")
             out.Write(IsHexColour(colour) ? colour : std::string_view{});
+        else if (name == "RECORD_LENGTH")
+            out.Write(std::to_string(record.size()));
+        else if (name == "RECORD_HEAD")
+            WriteBase64(out, record.substr(0, RecordHeadLength(record)));
         else if (name == "RECORD")
-            WriteBase64(out, record);
+            WriteBase64(out, record.substr(RecordHeadLength(record)));
         else // not one of ours: left as it stands
             out.Write(rest.substr(start, end + kMarkerEnd.size() - start));
         rest.remove_prefix(end + kMarkerEnd.size());

@@ -1,8 +1,8 @@
 // Any base name, colour and record: the page parses back into its fourteen items, the
 // only quotes and angle brackets in it are the page's own, and un-escaping each inserted
 // value gives back exactly the input. The board page made of the same inputs holds the
-// record's base64, which decodes to the record, a title with no markup, and a colour
-// only when it is one.
+// record's length and its base64 in two parts, which decode to the record, a title with
+// no markup, and a colour only when it is one.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -83,17 +83,26 @@ std::string FromBase64(std::string_view text)
 void CheckBoardPage(std::string_view baseName, std::string_view colour, std::string_view record,
                     ViewerLanguage language)
 {
-    const std::string page =
-        ComposeBoardPage("{{KELVANE_TITLE}}<{{KELVANE_LANG}}<{{KELVANE_COLOUR}}<{{KELVANE_RECORD}}", baseName, colour,
-                         record, language);
-    // The title escapes '<', and the other three cannot hold one.
-    const std::size_t bar1 = page.find('<'), bar2 = page.find('<', bar1 + 1), bar3 = page.find('<', bar2 + 1);
-    Check(bar3 != std::string::npos);
-    const std::string_view title = std::string_view(page).substr(0, bar1);
+    const std::string page = ComposeBoardPage(
+        "{{KELVANE_TITLE}}<{{KELVANE_LANG}}<{{KELVANE_COLOUR}}<{{KELVANE_RECORD_LENGTH}}<{{KELVANE_RECORD_HEAD}}<{{KELVANE_RECORD}}",
+        baseName, colour, record, language);
+    // The title escapes '<', and the others cannot hold one.
+    std::size_t bar[5];
+    for (std::size_t i = 0, from = 0; i < 5; from = bar[i++] + 1) {
+        bar[i] = page.find('<', from);
+        Check(bar[i] != std::string::npos);
+    }
+    const std::string_view text = page;
+    const auto between = [&](std::size_t i) { return text.substr(bar[i] + 1, (i + 1 < 5 ? bar[i + 1] : text.size()) - bar[i] - 1); };
+    const std::string_view title = text.substr(0, bar[0]);
     Check(title.find_first_of(">\"'") == std::string_view::npos);
-    Check(page.substr(bar1 + 1, bar2 - bar1 - 1) == (language == ViewerLanguage::English ? "en" : "ja"));
-    Check(page.substr(bar2 + 1, bar3 - bar2 - 1) == (IsHexColour(colour) ? colour : ""));
-    Check(FromBase64(std::string_view(page).substr(bar3 + 1)) == record);
+    Check(between(0) == (language == ViewerLanguage::English ? "en" : "ja"));
+    Check(between(1) == (IsHexColour(colour) ? colour : ""));
+    Check(between(2) == std::to_string(record.size()));
+    // The first part and the rest, each decoded, are the record.
+    const std::string head = FromBase64(between(3));
+    Check(head.size() == RecordHeadLength(record) && head.size() <= kRecordHeadBytes);
+    Check(head + FromBase64(between(4)) == record);
 }
 
 } // namespace

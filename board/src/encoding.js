@@ -47,13 +47,15 @@ export function canonical(label) {
   }
 }
 
-export function decode(bytes, encoding, fatal = false) {
-  return new TextDecoder(encoding, { fatal, ignoreBOM: false }).decode(bytes);
+// With `partial` (the bytes are a record's first part, which may end inside a character),
+// a character cut off at the end is left out rather than read as an error.
+export function decode(bytes, encoding, fatal = false, partial = false) {
+  return new TextDecoder(encoding, { fatal, ignoreBOM: false }).decode(bytes, { stream: partial });
 }
 
-function tryDecode(bytes, encoding) {
+function tryDecode(bytes, encoding, partial) {
   try {
-    return decode(bytes, encoding, true);
+    return decode(bytes, encoding, true, partial);
   } catch {
     return null;
   }
@@ -234,10 +236,10 @@ function cost(text, language) {
 const closeMargin = 12;
 
 // Every candidate encoding with the cost of its reading, likeliest first.
-export function rank(bytes) {
+export function rank(bytes, partial = false) {
   const part = sample(bytes);
   return candidates
-    .map(([encoding, language, rarity], order) => ({ encoding, cost: rarity + cost(decode(part, encoding), language), order }))
+    .map(([encoding, language, rarity], order) => ({ encoding, cost: rarity + cost(decode(part, encoding, false, partial), language), order }))
     .sort((a, b) => a.cost - b.cost || a.order - b.order)
     .map(({ encoding, cost: c }) => ({ encoding, cost: Math.round(c * 10) / 10 }));
 }
@@ -247,28 +249,29 @@ export function rank(bytes) {
 // how is 'bom', 'declared', 'likely' (the text leaves little doubt) or 'guessed' (the two
 // likeliest readings were close); guessed is true for both of the last two; ranking holds
 // the candidates with their costs, likeliest first, when the text was weighed (else []);
-// runnerUp is the second likeliest when the guess was close, else null.
-export function detect(bytes) {
+// runnerUp is the second likeliest when the guess was close, else null. With `partial`,
+// the bytes are the record's first part (decode()).
+export function detect(bytes, partial = false) {
   const found = (encoding, how, text, ranking = [], runnerUp = null) =>
     ({ encoding, how, guessed: how === 'likely' || how === 'guessed', text, ranking, runnerUp });
 
   const bom = byteOrderMark(bytes);
-  if (bom) return found(bom, 'bom', decode(bytes, bom));
+  if (bom) return found(bom, 'bom', decode(bytes, bom, false, partial));
 
   const label = declared(bytes);
   const named = label === null ? null : canonical(label);
   if (named) {
     // A record that declares one encoding and is not valid in it is weighed like one
     // without a declaration (some programs write CA[UTF-8] over any bytes).
-    const text = tryDecode(bytes, named);
+    const text = tryDecode(bytes, named, partial);
     if (text !== null) return found(named, 'declared', text);
   }
 
-  const utf8 = tryDecode(bytes, 'utf-8');
+  const utf8 = tryDecode(bytes, 'utf-8', partial);
   if (utf8 !== null && plausibleUtf8(utf8)) return found('utf-8', 'likely', utf8);
 
-  const ranking = rank(bytes);
+  const ranking = rank(bytes, partial);
   const [best, second] = ranking;
   const close = second.cost - best.cost < closeMargin;
-  return found(best.encoding, close ? 'guessed' : 'likely', decode(bytes, best.encoding), ranking, close ? second.encoding : null);
+  return found(best.encoding, close ? 'guessed' : 'likely', decode(bytes, best.encoding, false, partial), ranking, close ? second.encoding : null);
 }

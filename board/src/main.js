@@ -49,23 +49,32 @@ class Guard extends Component {
   }
 }
 
-// A large record's first view is drawn from its first part alone, which holds the game's
-// first position; the rest is read once the board shows (the viewer asks for it).
-const firstPartLength = 1 << 16; // base64 characters
+// The record's first part comes before this script, the rest after it: a large record's
+// first view is drawn from the first part alone, which holds the game's first position,
+// while the browser is still reading the rest; the viewer asks for all of it once the
+// first view is painted.
+const headBlock = document.getElementById('kelvane-record-head');
+
+// All of the record's bytes, once the browser has read the page to its end.
+function wholeRecord(head) {
+  return new Promise((done, failed) => {
+    const read = () => {
+      try {
+        done(bytesFromBase64(document.getElementById('kelvane-record').textContent, head));
+      } catch (error) {
+        failed(error);
+      }
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', read, { once: true });
+    else read();
+  });
+}
 
 try {
-  const base64 = document.getElementById('kelvane-record').textContent;
-  let bytes = null;
-  let firstPart = null;
-  if (base64.length > 2 * firstPartLength) {
-    const head = base64.slice(0, firstPartLength).replace(/\s+/g, '');
-    firstPart = bytesFromBase64(head.slice(0, head.length - (head.length % 4)));
-  } else {
-    bytes = bytesFromBase64(base64);
-  }
-  const readAll = () => bytes ?? bytesFromBase64(base64);
+  const head = bytesFromBase64(headBlock.textContent);
+  const partial = head.length < Number(headBlock.getAttribute('data-length'));
   render(h(Guard, null, h(Viewer, {
-    bytes: bytes ?? firstPart, partial: firstPart !== null, readAll, lang, title: document.title, framed, printContainer,
+    bytes: head, partial, whole: () => wholeRecord(head), lang, title: document.title, framed, printContainer,
   })), app);
 } catch (error) {
   fail(error);

@@ -7,7 +7,7 @@ import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writ
 import { Autoplay } from './autoplay.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
-import { decode } from './encoding.js';
+import { decode, detect } from './encoding.js';
 import { Navigation } from './navigation.js';
 import { drawSheets } from './print.js';
 import { copyText, savePicture, saveRecord } from './share.js';
@@ -51,11 +51,39 @@ const keys = {
   ' ': (act) => act.togglePlay(),
 };
 
+// Calls `then` once the first view is on the screen: the browser's first contentful paint
+// is its presentation, some frames after the frame that drew it, and work started before it
+// (the rest of the page) would hold it up. A page opened in the background gets no paint
+// to wait for; a browser that does not report paints, one frame; and should the paint never
+// come (a frame out of view), a second is enough.
+function afterFirstPaint(then) {
+  let called = false;
+  const once = () => {
+    if (called) return;
+    called = true;
+    setTimeout(then, 0);
+  };
+  if (document.visibilityState === 'hidden') {
+    once();
+    return;
+  }
+  if (typeof PerformanceObserver === 'function' && PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+    new PerformanceObserver((list, observer) => {
+      if (list.getEntriesByName('first-contentful-paint').length === 0) return;
+      observer.disconnect();
+      once();
+    }).observe({ type: 'paint', buffered: true });
+  } else {
+    requestAnimationFrame(once);
+  }
+  setTimeout(once, 1000);
+}
+
 export class Viewer extends Component {
   constructor(props) {
     super(props);
     const t = texts[props.lang];
-    this.nav = new Navigation(props.bytes);
+    this.nav = new Navigation(props.bytes, detect(props.bytes, props.partial));
     this.items = readItems(window.location.hash);
     this.embedded = this.embed(this.items);
     // A large record's first view comes from its first part: the position the address
@@ -131,8 +159,9 @@ export class Viewer extends Component {
         window.print();
       },
       savePicture: (kind) => this.savePicture(kind).then((file) => said(t.saved(file)), (error) => said(`${t.failed} ${error.message}`)),
-      // The record's bytes, all of them even while the first view shows its first part.
-      saveRecord: () => said(t.saved(saveRecord(props.title, props.readAll ? props.readAll() : props.bytes))),
+      // The record's bytes as the page holds them (all of them: the panel shows once the
+      // whole record is read).
+      saveRecord: () => said(t.saved(saveRecord(props.title, this.nav.bytes))),
       copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
     };
   }
@@ -175,11 +204,7 @@ export class Viewer extends Component {
     window.addEventListener('hashchange', this.onHashChange);
     window.addEventListener('beforeprint', this.onBeforePrint);
     if (this.nav.busy) this.work();
-    // Once the first view is painted: the whole record, and the rest of the page. (A page
-    // opened in the background gets no animation frames, nor a paint to wait for.)
-    const next = () => setTimeout(() => this.complete(), 0);
-    if (document.visibilityState === 'hidden') next();
-    else requestAnimationFrame(next);
+    afterFirstPaint(() => this.complete());
     // Once the board shows: the page's description, for search engines and link previews.
     const meta = document.createElement('meta');
     meta.name = 'description';
@@ -200,16 +225,28 @@ export class Viewer extends Component {
     if (this.state.tick !== previous.tick) this.keepAddress();
   }
 
+  // Once the first view is painted: the rest of the page, and for a large record, which
+  // the first view drew from its first part, the whole record (read when the browser has
+  // reached the end of the page) and the position the address names in it.
   complete() {
-    let notes = this.state.notes;
+    if (!this.props.partial) {
+      this.completeWith(null, this.state.notes);
+      return;
+    }
+    this.props.whole().then((bytes) => this.completeWith(bytes, []),
+      (error) => this.completeWith(null, [`${texts[this.props.lang].failed} ${error?.message ?? String(error)}`]));
+  }
+
+  completeWith(bytes, notes) {
     if (this.props.partial) {
-      const { index, record } = this.nav;
-      const bytes = this.props.readAll();
-      this.nav = record.how === 'chosen'
-        ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
-        : new Navigation(bytes);
-      this.nav.goTo(index);
-      notes = this.openAddress(this.items, texts[this.props.lang]);
+      if (bytes) {
+        const { index, record } = this.nav;
+        this.nav = record.how === 'chosen'
+          ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
+          : new Navigation(bytes);
+        this.nav.goTo(index);
+      }
+      notes = [...notes, ...this.openAddress(this.items, texts[this.props.lang])];
       if (this.nav.busy && !this.working) this.work();
     }
     this.shown = this.positionKey();

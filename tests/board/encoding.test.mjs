@@ -77,6 +77,39 @@ test('a large record is weighed by its texts wherever they are, not by its lengt
   assert.ok(found.text.endsWith(new TextDecoder('euc-kr').decode(comment)));
 });
 
+// A large record's first view is read from its first part, which may end inside a
+// character: the character cut off is left out, and the part reads as the whole does.
+test('a first part that ends inside a character reads as the whole record does', () => {
+  // The last place where a record in `encoding` can be cut inside a character.
+  const cutInside = (bytes, encoding) => {
+    for (let at = bytes.length - 1; at > 0; at--) {
+      try {
+        new TextDecoder(encoding, { fatal: true }).decode(bytes.subarray(0, at));
+      } catch {
+        return at;
+      }
+    }
+    return null;
+  };
+  const records = [
+    ...['shift_jis', 'euc-jp', 'gb18030', 'big5', 'euc-kr'].map((encoding) => [encoding, readFileSync(join(corpus, encoding, readdirSync(join(corpus, encoding)).find((f) => f.includes('-game-'))))]),
+    ['utf-8', Buffer.from(`(;SZ[19]C[碁]AB[dd];B[pd]C[${'囲碁は二人で打つ。'.repeat(50)}])`)],
+    ['utf-8', Buffer.from(`(;CA[UTF-8]PB[李昌鎬]C[${'😀'.repeat(50)}])`)],
+    ['utf-16le', Buffer.from('\uFEFF(;PB[吴清源]C[😀 𠮷', 'utf16le')], // cut inside its last character, a surrogate pair
+  ];
+  for (const [encoding, bytes] of records) {
+    const at = cutInside(bytes, encoding);
+    assert.notEqual(at, null, encoding);
+    const part = detect(bytes.subarray(0, at), true);
+    const whole = detect(bytes);
+    assert.equal(whole.encoding, encoding);
+    assert.equal(part.encoding, encoding, `${encoding} cut at ${at} of ${bytes.length}`);
+    // All of the text up to the character cut off, and no more.
+    assert.ok(whole.text.startsWith(part.text), `${encoding}: ${part.text.slice(-20)}`);
+    assert.ok(whole.text.charCodeAt(part.text.length) >= 0x80, `${encoding}: ${whole.text.slice(part.text.length, part.text.length + 5)}`);
+  }
+});
+
 // How often the guess is right, by encoding and kind of record: reported, and required for
 // every record with a few words of text; of names alone (a few characters, some of which
 // read as names in another language too), nine in ten.

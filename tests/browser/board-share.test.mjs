@@ -477,10 +477,17 @@ for (const engine of chosen) {
     if (engine !== 'chromium') return;
 
     test('Download record saves the record\'s exact bytes as NAME.sgf', async () => {
-      exportPage('long', longGame());
-      for (const file of [koGame, 'sabakisgf_nihon-kiin_shiftjis-noCA.sgf', 'libsgfc_encoding-utf16-withbom.sgf', 'littlego_blood-vomiting-game_crlf.sgf', 'long']) {
+      // Large records, whose first part (before the page's script) ends between moves, and
+      // inside a character of a long comment in UTF-8 and in Shift-JIS (囲碁 as 88 CD 8C E9).
+      const made = {
+        long: longGame(),
+        'cut-utf8': Buffer.from(`(;SZ[19];B[pd]C[${'囲碁'.repeat(10000)}])`),
+        'cut-shiftjis': Buffer.from(`(;SZ[19]GN[a];B[pd]C[${'\x88\xCD\x8C\xE9'.repeat(15000)}])`, 'latin1'),
+      };
+      for (const [name, record] of Object.entries(made)) exportPage(name, record);
+      for (const file of [koGame, 'sabakisgf_nihon-kiin_shiftjis-noCA.sgf', 'libsgfc_encoding-utf16-withbom.sgf', 'littlego_blood-vomiting-game_crlf.sgf', ...Object.keys(made)]) {
         const name = file.replace(/\.sgf$/, '');
-        const { page, problems } = await open(browser, urlOf(file === 'long' ? join(site, 'HTML', 'Board', 'long.htm') : exportRecord(file)));
+        const { page, problems } = await open(browser, urlOf(made[file] ? join(site, 'HTML', 'Board', `${name}.htm`) : exportRecord(file)));
         try {
           const [download] = await Promise.all([page.waitForEvent('download'), page.click('.kv-download')]);
           assert.equal(download.suggestedFilename(), `${name}.sgf`);

@@ -126,7 +126,7 @@ async function shown(page) {
 async function intrusions(page) {
   return page.evaluate(() => {
     const found = [];
-    if (document.scripts.length !== 2) found.push(`${document.scripts.length} script elements`);
+    if (document.scripts.length !== 3) found.push(`${document.scripts.length} script elements`);
     for (const e of document.querySelectorAll('iframe, img, object, embed, a, form, link, base, video, audio, b, i, frame, meta[http-equiv=refresh]')) found.push(`element ${e.tagName}`);
     for (const e of document.querySelectorAll('*')) {
       for (const name of e.getAttributeNames()) if (name.startsWith('on')) found.push(`attribute ${name} on ${e.tagName}`);
@@ -165,6 +165,14 @@ const manyMoves = (size) => {
   const moves = [];
   for (let i = 0; moves.length * 6 < size; i++) moves.push(`;${i % 2 ? 'W' : 'B'}[${letters[(i * 7) % 19]}${letters[(i * 13 + Math.floor(i / 19)) % 19]}]`);
   return `(;SZ[19]${moves.join('')})`;
+};
+
+// Records whose first part (what kelvane-export puts before the page's script, 48 KB) ends
+// inside a character: a comment with no ASCII across the cut, in UTF-8 and in Shift-JIS
+// (囲碁 as 88 CD 8C E9), neither naming its encoding. Given as their bytes in a string.
+const cutInside = {
+  utf8: Buffer.from(`(;SZ[19]AB[dd]C[碁];B[pd]C[${'囲碁'.repeat(10000)}];W[dp])`).toString('latin1'),
+  shiftJis: `(;SZ[19]AB[dd]C[\x8C\xE9];B[pd]C[${'\x88\xCD\x8C\xE9'.repeat(15000)}];W[dp])`,
 };
 
 // Waits (with no limit on time but the test's own) until the page shows position `index`.
@@ -250,6 +258,14 @@ const hostile = [
       await page.keyboard.press('ArrowLeft');
       assert.match((await waitForIndex(page, s.last - 1)).status, new RegExp(`^Move ${s.last - 1}: `));
     } },
+  ...Object.entries(cutInside).map(([name, record]) => ({ name: `first-part-ends-inside-a-character-${name}`, record,
+    check: async (s, page) => {
+      assert.equal(s.encoding, name === 'utf8' ? 'utf-8' : 'shift_jis');
+      assert.deepEqual([s.stones, s.comment, s.notices], [['D16 black'], '碁', []]);
+      await page.keyboard.press('ArrowRight');
+      await settle(page);
+      assert.equal((await shown(page)).comment, '囲碁'.repeat(name === 'utf8' ? 10000 : 15000));
+    } })),
   { name: 'ten-megabytes', record: bigRecord(),
     check: async (s, page) => {
       await page.keyboard.press('ArrowRight');
