@@ -15,7 +15,6 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
-#include "app/platform/gtk/DrawnBoxSupport.h"
 #include "app/platform/gtk/InputMethod.h"
 #include "app/recordbox/DrawnRecordBox.h"
 #include "app/recordbox/RecordCharacters.h"
@@ -23,16 +22,11 @@
 void DrawnRecordBox::CompositionChanged()
 {
     const Composition& composition = inputMethod_->Current();
-    compositionEdges_.clear();
+    compositionStops_.clear();
     if (!composition.text.empty()) {
-        const std::unique_ptr<wxGraphicsContext> measure(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext());
-        if (measure) {
-            UseSystemFontSettings(*measure, font_);
-            measure->SetFont(font_, colour_);
-            wxArrayDouble widths;
-            measure->GetPartialTextExtents(wxString::FromUTF8(composition.text.data(), composition.text.size()), widths);
-            compositionEdges_.assign(widths.begin(), widths.end());
-        }
+        // Measured as the box's own text is, so a cluster in it (a kana and its voicing
+        // mark) moves the caret and the rest of the line by its width as drawn.
+        MeasureStops(Measurer(), composition.text, composition.text, compositionStops_);
         // The caret's line in view, and the composition's caret in it.
         EnsureCaretVisible();
         const double x = layout_.X(caret_) + CompositionX(composition.caret), width = TextWidth();
@@ -48,15 +42,7 @@ void DrawnRecordBox::CompositionChanged()
 
 double DrawnRecordBox::CompositionX(std::size_t byte) const
 {
-    // The edges are one to a code point.
-    const std::string& text = inputMethod_->Current().text;
-    byte = std::min(byte, text.size());
-    const auto characters = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte),
-                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-    if (characters == 0 || compositionEdges_.empty())
-        return 0;
-    return compositionEdges_[std::min(characters, compositionEdges_.size()) - 1];
+    return XAt(compositionStops_, std::min(byte, inputMethod_->Current().text.size()));
 }
 
 wxPoint DrawnRecordBox::CaretPoint()
@@ -69,14 +55,14 @@ wxPoint DrawnRecordBox::CaretPoint()
 
 void DrawnRecordBox::DrawComposition(wxGraphicsContext& gc)
 {
-    if (!inputMethod_ || !inputMethod_->Composing() || compositionEdges_.empty())
+    if (!inputMethod_ || !inputMethod_->Composing() || compositionStops_.empty())
         return;
     const Composition& composition = inputMethod_->Current();
     const wxSize client = GetClientSize();
     const wxPoint at = PointFromPosition(caret_);
     if (at.y + lineHeight_ <= 0 || at.y >= client.y)
         return;
-    const double x = at.x, y = at.y, width = compositionEdges_.back();
+    const double x = at.x, y = at.y, width = compositionStops_.back().x;
     const auto spanX = [&](std::size_t byte) { return x + CompositionX(byte); };
 
     // The line from the caret on is drawn anew: the input method's backgrounds first.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/utils.h>
 
@@ -12,6 +13,7 @@
 #include "app/platform/gtk/DrawnBoxSupport.h"
 #include "app/platform/gtk/InputMethod.h"
 #include "app/platform/gtk/RecordBoxAccessible.h"
+#include "app/recordbox/gtk/PangoMeasure.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ constexpr double kWidestScroll = INT_MAX / 2; // scroll bar positions are ints
 } // namespace
 
 // Measures with a context of its own, given the same font settings as the box's paint
-// context, so that what is measured is what is drawn.
+// context, and lays the text out as the context draws it, so that what is measured is
+// what is drawn.
 class DrawnRecordBox::Measure : public TextMeasure {
 public:
     Measure() : context_(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext()) {}
@@ -33,18 +36,10 @@ public:
             return;
         UseSystemFontSettings(*context_, font);
         context_->SetFont(font, *wxBLACK);
+        pango_.Use(static_cast<cairo_t*>(context_->GetNativeContext()), font.GetNativeFontInfo()->description);
     }
 
-    void RightEdges(std::string_view text, std::vector<float>& edges) override
-    {
-        edges.clear();
-        if (!context_)
-            return;
-        wxArrayDouble widths;
-        context_->GetPartialTextExtents(wxString::FromUTF8(text.data(), text.size()), widths);
-        for (double w : widths)
-            edges.push_back(static_cast<float>(w));
-    }
+    void Stops(std::string_view text, std::vector<Stop>& stops) override { pango_.Stops(text, stops); }
 
     // The height of a line of text, and the width of a blank.
     void Metrics(int& lineHeight, float& space)
@@ -60,6 +55,7 @@ public:
 
 private:
     std::unique_ptr<wxGraphicsContext> context_;
+    PangoMeasure pango_;
 };
 
 DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name)
@@ -119,6 +115,11 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     AcceptDrops();
     inputMethod_ = std::make_unique<InputMethod>(*this, [this] { CompositionChanged(); });
     MakeAccessible(*this);
+}
+
+TextMeasure& DrawnRecordBox::Measurer()
+{
+    return *measure_;
 }
 
 DrawnRecordBox::~DrawnRecordBox()

@@ -78,6 +78,7 @@ public:
 
 private:
     class Measure;
+    TextMeasure& Measurer();
     static constexpr int kMargin = 2; // between the box's edge and the text
 
     void Replace(std::size_t from, std::size_t to, const std::string& bytes,
@@ -160,7 +161,7 @@ private:
     std::optional<std::size_t> dragOverAt_; // where a drag from outside the box would go
     bool draggingOut_ = false, droppedBack_ = false; // the selection dragged out; dropped on the box again
     wxTimer blink_, dragScroll_;
-    std::vector<double> compositionEdges_; // the right edge of each of its characters
+    std::vector<CaretStop> compositionStops_; // where a caret stands in it, as drawn
     RecordBoxObserver* observer_ = nullptr;
     // Last, so that it goes first, while the rest of the box is still whole.
     std::unique_ptr<InputMethod> inputMethod_;

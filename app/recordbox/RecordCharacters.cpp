@@ -1,63 +1,21 @@
 #include "app/recordbox/RecordCharacters.h"
 
-#include <algorithm>
-#include <iterator>
+#include <glib.h>
 
 #include "app/recordbox/RecordText.h"
 
 namespace {
 
-struct Range {
-    long first, last;
-};
-
-// Characters of Unicode's Grapheme_Extend property (and the emoji modifiers), by the
-// blocks that hold them; spacing marks of Indic scripts are left out.
-constexpr Range kExtending[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
-    {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
-    {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x0900, 0x0902},
-    {0x093A, 0x093A}, {0x093C, 0x093C}, {0x0941, 0x0948}, {0x094D, 0x094D}, {0x0951, 0x0957},
-    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
-    {0x200C, 0x200D}, {0x20D0, 0x20F0}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F},
-    {0xFE20, 0xFE2F}, {0x1F3FB, 0x1F3FF}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
-};
-
-constexpr Range kPictographs[] = {
-    {0x00A9, 0x00A9}, {0x00AE, 0x00AE}, {0x2600, 0x27BF}, {0x2B00, 0x2BFF}, {0x1F000, 0x1FAFF},
-};
-
-template <std::size_t N>
-bool In(const Range (&ranges)[N], long codePoint)
-{
-    const auto after = std::upper_bound(std::begin(ranges), std::end(ranges), codePoint,
-                                        [](long c, const Range& range) { return c < range.first; });
-    return after != std::begin(ranges) && codePoint <= std::prev(after)->last;
-}
-
-struct ClassRange {
-    long first, last;
+// Kana marks that belong to both kana scripts, which script data leaves to neither: the
+// words they are in are those of GTK's word breaks.
+struct SharedKana {
+    long codePoint;
     WordClass wordClass;
 };
-
-// Non-ASCII characters that are not letters of a word: Japanese, Chinese and Latin
-// punctuation and symbols, and the three Japanese scripts. Anything else is a letter.
-constexpr ClassRange kClasses[] = {
-    {0x00A0, 0x00A0, WordClass::Blank},      {0x00A1, 0x00BF, WordClass::Mark},
-    {0x00D7, 0x00D7, WordClass::Mark},       {0x00F7, 0x00F7, WordClass::Mark},
-    {0x2000, 0x200B, WordClass::Blank},      {0x2010, 0x2BFF, WordClass::Mark},
-    {0x3000, 0x3000, WordClass::Blank},      {0x3001, 0x3004, WordClass::Mark},
-    {0x3005, 0x3007, WordClass::Ideograph},  {0x3008, 0x3020, WordClass::Mark},
-    {0x3021, 0x3029, WordClass::Ideograph},  {0x3030, 0x303F, WordClass::Mark},
-    {0x3041, 0x309F, WordClass::Hiragana},   {0x30A0, 0x30A0, WordClass::Mark},
-    {0x30A1, 0x30FA, WordClass::Katakana},   {0x30FB, 0x30FB, WordClass::Mark},
-    {0x30FC, 0x30FF, WordClass::Katakana},   {0x31F0, 0x31FF, WordClass::Katakana},
-    {0x3400, 0x4DBF, WordClass::Ideograph},  {0x4E00, 0x9FFF, WordClass::Ideograph},
-    {0xF900, 0xFAFF, WordClass::Ideograph},  {0xFE30, 0xFE4F, WordClass::Mark},
-    {0xFF01, 0xFF0F, WordClass::Mark},       {0xFF1A, 0xFF20, WordClass::Mark},
-    {0xFF3B, 0xFF40, WordClass::Mark},       {0xFF5B, 0xFF65, WordClass::Mark},
-    {0xFF66, 0xFF9F, WordClass::Katakana},   {0x1F000, 0x1FAFF, WordClass::Mark},
-    {0x20000, 0x3FFFF, WordClass::Ideograph},
+constexpr SharedKana kSharedKana[] = {
+    {0x309B, WordClass::Hiragana}, {0x309C, WordClass::Hiragana}, // the spacing voicing marks
+    {0x30FC, WordClass::Katakana}, {0xFF70, WordClass::Katakana}, // the prolonged sound marks
+    {0xFF9E, WordClass::Katakana}, {0xFF9F, WordClass::Katakana}, // the half-width voicing marks
 };
 
 } // namespace
@@ -74,16 +32,6 @@ long CodePointAt(std::string_view bytes, std::size_t at)
     return code;
 }
 
-bool ExtendsCluster(long codePoint)
-{
-    return codePoint >= 0x0300 && In(kExtending, codePoint);
-}
-
-bool IsPictograph(long codePoint)
-{
-    return codePoint >= 0xA9 && In(kPictographs, codePoint);
-}
-
 WordClass WordClassOf(long codePoint)
 {
     if (codePoint == ' ' || codePoint == '\t')
@@ -97,11 +45,32 @@ WordClass WordClassOf(long codePoint)
         const bool letter = c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
         return letter ? WordClass::Letter : WordClass::Mark;
     }
-    const auto after = std::upper_bound(std::begin(kClasses), std::end(kClasses), codePoint,
-                                        [](long c, const ClassRange& range) { return c < range.first; });
-    if (after != std::begin(kClasses) && codePoint <= std::prev(after)->last)
-        return std::prev(after)->wordClass;
-    return WordClass::Letter;
+    const auto c = static_cast<gunichar>(codePoint);
+    for (const SharedKana& kana : kSharedKana)
+        if (kana.codePoint == codePoint)
+            return kana.wordClass;
+    switch (g_unichar_type(c)) {
+    case G_UNICODE_SPACE_SEPARATOR:
+        return WordClass::Blank;
+    case G_UNICODE_LOWERCASE_LETTER: case G_UNICODE_MODIFIER_LETTER: case G_UNICODE_OTHER_LETTER:
+    case G_UNICODE_TITLECASE_LETTER: case G_UNICODE_UPPERCASE_LETTER:
+    case G_UNICODE_DECIMAL_NUMBER: case G_UNICODE_LETTER_NUMBER: case G_UNICODE_OTHER_NUMBER:
+    case G_UNICODE_SPACING_MARK: case G_UNICODE_ENCLOSING_MARK: case G_UNICODE_NON_SPACING_MARK:
+    case G_UNICODE_CONNECT_PUNCTUATION:
+        break;
+    default:
+        return g_unichar_break_type(c) == G_UNICODE_BREAK_ZERO_WIDTH_SPACE ? WordClass::Blank : WordClass::Mark;
+    }
+    switch (g_unichar_get_script(c)) {
+    case G_UNICODE_SCRIPT_HAN:
+        return WordClass::Ideograph;
+    case G_UNICODE_SCRIPT_HIRAGANA:
+        return WordClass::Hiragana;
+    case G_UNICODE_SCRIPT_KATAKANA:
+        return WordClass::Katakana;
+    default:
+        return WordClass::Letter;
+    }
 }
 
 const char* ControlName(unsigned char byte)

@@ -4,23 +4,17 @@
 #include <string>
 #include <string_view>
 
-// What the record box needs to know of a Unicode character, from small tables rather
-// than a Unicode library: whether it attaches to the character before it (so that the
-// two are one character to the caret, to Delete and to drawing), and which class of
-// characters it makes words with.
+// What the record box needs to know of a Unicode character beyond where characters begin
+// and end (CharacterBoundaries.h): which class of characters it makes words with, from
+// GLib's script and category data, and how it shows.
 
 // The code point of the UTF-8 sequence at `at`, or -1 for a byte that starts none.
 long CodePointAt(std::string_view bytes, std::size_t at);
 
-// Combining marks, variation selectors, the zero-width joiner and the like: characters
-// that extend the one before them into one grapheme cluster.
-bool ExtendsCluster(long codePoint);
-
-// Emoji and other pictographs, which a zero-width joiner joins into one cluster.
-bool IsPictograph(long codePoint);
-
 // Word classes: a word is a run of characters of one class, as GTK's word breaks make
-// Japanese words of runs of hiragana, of katakana or of kanji.
+// Japanese words of runs of hiragana, of katakana or of kanji. Blanks are separators of
+// spaces and the zero-width space; letters, digits, marks and '_' make words, by script;
+// anything else (punctuation, symbols, emoji) is a mark.
 enum class WordClass { Blank, Break, Letter, Hiragana, Katakana, Ideograph, Mark };
 WordClass WordClassOf(long codePoint);
 

@@ -11,20 +11,6 @@ constexpr std::size_t kLongestRun = 24; // bytes; records repeat runs this short
 constexpr std::size_t kBlock = 1024;    // bytes of a long line measured as one
 constexpr std::size_t kRememberedRuns = 1 << 16;
 
-// A run's width: its last character's right edge.
-double Width(const std::vector<float>& edges)
-{
-    return edges.empty() ? 0.0 : edges.back();
-}
-
-std::size_t CountCharacters(std::string_view bytes)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < bytes.size(); i += CharacterLength(bytes, i))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 std::string ShownText(std::string_view bytes)
@@ -57,28 +43,26 @@ std::size_t RecordLayout::RunEnd(std::size_t from, std::size_t to) const
     return std::min(p, to);
 }
 
-void RecordLayout::RunEdges(std::size_t at, std::size_t length, double x, std::vector<float>& edges)
+void RecordLayout::RunStops(std::size_t at, std::size_t length, double x, std::vector<CaretStop>& stops)
 {
     const std::string_view bytes = std::string_view(text_.Bytes()).substr(at, length);
     if (bytes == "\t") { // to the next tab stop
         const double stop = (std::floor(x / tab_ + 1e-6) + 1) * tab_;
-        edges.assign(1, static_cast<float>(stop - x));
+        stops.assign(1, CaretStop{1, static_cast<float>(stop - x)});
         return;
     }
     if (bytes.size() == 1 && ControlName(static_cast<unsigned char>(bytes[0]))) {
-        edges.assign(1, ControlWidth());
+        stops.assign(1, CaretStop{1, ControlWidth()});
         return;
     }
     if (const auto found = runs_.find(bytes); found != runs_.end()) {
-        edges = found->second;
+        stops = found->second;
         return;
     }
     if (runs_.size() >= kRememberedRuns)
         runs_.clear();
-    measure_.RightEdges(ShownText(bytes), edges);
-    // One edge for each of the run's characters, whatever the measure made of them.
-    edges.resize(CountCharacters(bytes), static_cast<float>(Width(edges)));
-    runs_.emplace(std::string(bytes), edges);
+    MeasureStops(measure_, bytes, ShownText(bytes), stops);
+    runs_.emplace(std::string(bytes), stops);
 }
 
 RecordLayout::Runs::Runs(RecordLayout& layout, std::size_t from, std::size_t to, double x,
@@ -98,7 +82,7 @@ bool RecordLayout::Runs::Next(Run& run)
     run.at = from_;
     run.length = end - from_;
     run.x = x_;
-    layout_.RunEdges(run.at, run.length, x_, run.edges);
+    layout_.RunStops(run.at, run.length, x_, run.stops);
     x_ = run.Right();
     from_ = end;
     return true;
@@ -307,10 +291,7 @@ double RecordLayout::X(std::size_t position)
     });
     double result = runs.x_;
     for (Run run; runs.Next(run) && run.at < position;) {
-        const std::string_view before =
-            std::string_view(text_.Bytes()).substr(run.at, std::min(run.length, position - run.at));
-        const std::size_t inside = CountCharacters(before);
-        result = run.x + (inside ? run.edges[inside - 1] : 0.0f);
+        result = run.x + XAt(run.stops, std::min(run.length, position - run.at));
         if (run.at + run.length >= position)
             break;
     }
@@ -322,20 +303,14 @@ std::size_t RecordLayout::PositionAt(std::size_t line, double x)
 {
     Runs runs = RunsAfter(line, [x](const Block& block, double left) { return x >= left + block.width; });
     std::size_t result = text_.LineEnd(line);
-    const std::string& bytes = text_.Bytes();
     for (Run run; runs.Next(run);) {
         if (x >= run.Right())
             continue;
-        std::size_t p = run.at;
-        for (std::size_t k = 0; k < run.edges.size(); ++k, p += CharacterLength(bytes, p)) {
-            const double charLeft = run.x + (k ? run.edges[k - 1] : 0.0f), charRight = run.x + run.edges[k];
-            if (x < (charLeft + charRight) / 2)
-                break;
-        }
-        result = std::min(p, run.at + run.length);
+        result = run.at + std::min(StopNearest(run.stops, x - run.x), run.length);
         break;
     }
-    // Inside a character's cluster (a letter and its marks): whichever of its ends is nearer.
+    // Inside a character's cluster (a letter and its marks), should the measure have
+    // offered a stop there: whichever of its ends is nearer.
     if (const std::size_t start = text_.Boundary(result); start != result) {
         const std::size_t end = text_.NextCharacter(start);
         result = x - X(start) < X(end) - x ? start : end;

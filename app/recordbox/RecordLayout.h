@@ -8,14 +8,7 @@
 #include <vector>
 
 #include "app/recordbox/RecordText.h"
-
-// Measures text for the record box: for a piece of valid UTF-8 without line breaks or
-// tabs, where each character's right edge lies, from the piece's left edge.
-class TextMeasure {
-public:
-    virtual ~TextMeasure() = default;
-    virtual void RightEdges(std::string_view text, std::vector<float>& edges) = 0;
-};
+#include "app/recordbox/TextMeasure.h"
 
 // The shown form of a run of the record's bytes: a character that is valid UTF-8 as
 // itself, a control character as its picture, any other byte as U+FFFD (see
@@ -53,18 +46,19 @@ public:
 
     // x of `position` (a character boundary) on its line.
     double X(std::size_t position);
-    // The character boundary on `line` nearest to `x`.
+    // The character boundary on `line` nearest to `x`, where the font draws one: never
+    // inside a cluster as drawn.
     std::size_t PositionAt(std::size_t line, double x);
     // The line's width as far as it is measured, the rest estimated from what is.
     double EstimatedWidth(std::size_t line);
 
     // A piece of a line measured as one: its first byte, its length, its left edge, and
-    // each of its characters' right edges from that left edge.
+    // where a caret can stand in it as the font draws it (see TextMeasure).
     struct Run {
         std::size_t at = 0, length = 0;
         double x = 0;
-        std::vector<float> edges;
-        double Right() const { return x + (edges.empty() ? 0.0 : edges.back()); }
+        std::vector<CaretStop> stops;
+        double Right() const { return x + (stops.empty() ? 0.0 : stops.back().x); }
     };
 
     // The runs of a line, from left to right, measured as they are reached:
@@ -100,9 +94,9 @@ private:
     // its left edge) does not pass over.
     template <typename Pass> Runs RunsAfter(std::size_t line, Pass pass);
     std::size_t RunEnd(std::size_t from, std::size_t to) const;
-    // A run's edges, remembered by its bytes, copied into `edges`: what a caller holds
+    // A run's stops, remembered by its bytes, copied into `stops`: what a caller holds
     // never points into the memory, which may be cleared.
-    void RunEdges(std::size_t at, std::size_t length, double x, std::vector<float>& edges);
+    void RunStops(std::size_t at, std::size_t length, double x, std::vector<CaretStop>& stops);
     std::vector<Block> Blocks(std::size_t from, std::size_t to) const; // [from, to) cut into blocks
     Line& LongLine(std::size_t line);
     void Measure(Block& block, std::size_t at, double x);
@@ -117,7 +111,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
     };
-    std::unordered_map<std::string, std::vector<float>, RunHash, std::equal_to<>> runs_;
+    std::unordered_map<std::string, std::vector<CaretStop>, RunHash, std::equal_to<>> runs_;
     std::unordered_map<std::size_t, Line> lines_; // long lines, by line number
     std::optional<std::pair<std::size_t, double>> lastX_; // the last position asked for, and its x
 };

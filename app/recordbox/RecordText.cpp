@@ -1,5 +1,6 @@
 #include "app/recordbox/RecordText.h"
 
+#include "app/recordbox/CharacterBoundaries.h"
 #include "app/recordbox/RecordCharacters.h"
 
 #include <algorithm>
@@ -117,28 +118,9 @@ std::size_t RecordText::LineEnd(std::size_t line) const
     return next >= 2 && bytes_[next - 1] == '\n' && bytes_[next - 2] == '\r' ? next - 2 : next - 1;
 }
 
-bool RecordText::JoinsPrevious(std::size_t position) const
-{
-    // Every character that can join starts with a byte of at least 0xC2 (U+00A9 and on).
-    if (position == 0 || position >= bytes_.size() || static_cast<unsigned char>(bytes_[position]) < 0xC2)
-        return false;
-    const long code = CodePointAt(bytes_, position);
-    const unsigned char before = static_cast<unsigned char>(bytes_[position - 1]);
-    if (ExtendsCluster(code))
-        return before >= 0x20 && before != 0x7F; // nothing attaches to a line break or a control
-    return IsPictograph(code) && position >= 3 && bytes_.compare(position - 3, 3, "\xE2\x80\x8D") == 0; // after a joiner
-}
-
 std::size_t RecordText::NextCharacter(std::size_t position) const
 {
-    if (position >= bytes_.size())
-        return bytes_.size();
-    if (bytes_[position] == '\r' && position + 1 < bytes_.size() && bytes_[position + 1] == '\n')
-        return position + 2;
-    std::size_t next = position + CharacterLength(bytes_, position);
-    while (JoinsPrevious(next))
-        next += CharacterLength(bytes_, next);
-    return next;
+    return NextBoundary(bytes_, position);
 }
 
 std::size_t RecordText::PreviousCodePoint(std::size_t position) const
@@ -156,28 +138,12 @@ std::size_t RecordText::PreviousCodePoint(std::size_t position) const
 
 std::size_t RecordText::PreviousCharacter(std::size_t position) const
 {
-    std::size_t previous = PreviousCodePoint(position);
-    while (JoinsPrevious(previous))
-        previous = PreviousCodePoint(previous);
-    return previous;
+    return PreviousBoundary(bytes_, position);
 }
 
 std::size_t RecordText::Boundary(std::size_t position) const
 {
-    if (position >= bytes_.size())
-        return bytes_.size();
-    // Inside a CR LF, or inside a sequence that starts up to three bytes before.
-    if (position > 0 && bytes_[position - 1] == '\r' && bytes_[position] == '\n')
-        return position - 1;
-    for (std::size_t back = 1; back <= 3 && back <= position; ++back)
-        if (CharacterLength(bytes_, position - back) > back) {
-            position -= back;
-            break;
-        }
-    // Then back to the start of its cluster.
-    while (JoinsPrevious(position))
-        position = PreviousCodePoint(position);
-    return position;
+    return BoundaryAtOrBefore(bytes_, position);
 }
 
 std::size_t RecordText::NextWord(std::size_t position) const

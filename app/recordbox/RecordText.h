@@ -11,9 +11,9 @@
 //
 // Lines end at CR LF, CR or LF, as the record has them. Characters are grapheme
 // clusters of UTF-8 sequences (a letter with its combining marks, an emoji with its
-// modifiers and joined pictographs); a byte that starts no valid sequence (Shift-JIS,
-// stray bytes) is a character of its own, so every byte can be reached, selected and
-// deleted. Words are runs of one class of characters (letters; hiragana, katakana or
+// modifiers and joined pictographs; see CharacterBoundaries.h); a byte that starts no
+// valid sequence (Shift-JIS, stray bytes) is a character of its own, so every byte can
+// be reached, selected and deleted. Words are runs of one class of characters (letters; hiragana, katakana or
 // kanji; marks).
 class RecordText {
 public:
@@ -80,7 +80,6 @@ private:
 
     Change Apply(std::size_t from, std::size_t to, std::string_view with);
     bool StartsLine(std::size_t position) const;
-    bool JoinsPrevious(std::size_t position) const; // the code point there extends the cluster before
     static std::vector<std::size_t> ScanLineStarts(const std::string& bytes);
 
     std::string bytes_;

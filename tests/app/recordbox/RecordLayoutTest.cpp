@@ -8,23 +8,11 @@
 
 #include "app/recordbox/RecordCharacters.h"
 #include "app/recordbox/RecordLayout.h"
+#include "tests/support/FakeMeasure.h"
 
 namespace {
 
-// A font of fixed widths: 8 for a byte of ASCII, 16 for any other character. Counts the
-// bytes it is given, to show how much a step measures.
-class FixedMeasure : public TextMeasure {
-public:
-    std::size_t measured = 0;
-    void RightEdges(std::string_view text, std::vector<float>& edges) override
-    {
-        measured += text.size();
-        edges.clear();
-        float x = 0;
-        for (std::size_t i = 0; i < text.size(); i += CharacterLength(text, i))
-            edges.push_back(x += text[i] & 0x80 ? 16.0f : 8.0f);
-    }
-};
+using FixedMeasure = CodePointMeasure;
 constexpr float kTab = 64;
 
 // Where `position` lies, summed character by character from its line's start.
@@ -96,6 +84,52 @@ TEST(RecordLayout, RunsKeepCombiningMarksWithTheirLetters)
         }
 }
 
+// A character of several code points is drawn as one cluster: the positions after it
+// lie where the font puts them, each character boundary at the x that the text written
+// with the cluster's first code point alone has there, on a short line and in the
+// blocks of a long one; and a point anywhere finds a boundary, never a place inside a
+// cluster.
+TEST(RecordLayout, PositionsFollowClustersAsTheFontDrawsThem)
+{
+    struct Case {
+        const char* name;
+        std::string bytes, alone;
+    };
+    const Case cases[] = {
+        {"e and a combining acute", "C[cafe\xcc\x81]X Y", "C[cafe]X Y"},
+        {"ka and a combining voicing mark", "C[\xe3\x81\x8b\xe3\x82\x99]X Y", "C[\xe3\x81\x8b]X Y"},
+        {"half-width ka and its voicing mark", "C[\xef\xbd\xb6\xef\xbe\x9e]X Y", "C[\xef\xbd\xb6]X Y"},
+        {"a flag", "C[\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5]X Y", "C[\xf0\x9f\x87\xaf]X Y"},
+        {"a man and a woman joined", "C[\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9]X Y", "C[\xf0\x9f\x91\xa8]X Y"},
+        {"a thumb and its skin tone", "C[\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd]X Y", "C[\xf0\x9f\x91\x8d]X Y"},
+    };
+    const std::string longLine = OneLineRecord(3 * RecordLayout::kLongLine);
+    for (const Case& c : cases)
+        for (const std::string& before : {std::string(), longLine}) {
+            SCOPED_TRACE(std::string(c.name) + (before.empty() ? "" : ", at the end of a long line"));
+            ClusterMeasure measure, aloneMeasure;
+            RecordText text, alone;
+            RecordLayout layout(text, measure), aloneLayout(alone, aloneMeasure);
+            layout.Reset(kTab);
+            aloneLayout.Reset(kTab);
+            layout.Changed(text.Assign(before + c.bytes));
+            aloneLayout.Changed(alone.Assign(before + c.alone));
+            std::size_t p = before.size(), q = before.size();
+            for (; p < text.Size() && q < alone.Size(); p = text.NextCharacter(p), q = alone.NextCharacter(q)) {
+                ASSERT_EQ(layout.X(p), aloneLayout.X(q)) << "at " << p;
+                EXPECT_EQ(layout.PositionAt(0, layout.X(p) + 1), p) << "just right of " << p;
+            }
+            EXPECT_EQ(p, text.Size());
+            EXPECT_EQ(q, alone.Size());
+            EXPECT_EQ(layout.X(text.Size()), aloneLayout.X(alone.Size()));
+            const double left = layout.X(before.size());
+            for (double x = left - 4; x < layout.X(text.Size()) + 4; x += 1) {
+                const std::size_t hit = layout.PositionAt(0, x);
+                ASSERT_EQ(text.Boundary(hit), hit) << "inside a cluster, at x " << x;
+            }
+        }
+}
+
 // Each control character is a run of its own, of the same width whatever it is and
 // whatever the font measures, where the box draws its name.
 TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
@@ -108,7 +142,7 @@ TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
     std::vector<std::pair<std::size_t, double>> runs;
     RecordLayout::Runs walk = layout.RunsFrom(0);
     for (RecordLayout::Run run; walk.Next(run);) {
-        runs.emplace_back(run.length, run.edges.back());
+        runs.emplace_back(run.length, run.stops.back().x);
         EXPECT_EQ(layout.X(run.at), run.x); // asked in the middle of the walk
     }
     const float control = kTab / 2;

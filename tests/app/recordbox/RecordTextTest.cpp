@@ -168,6 +168,15 @@ TEST(RecordText, CharactersAreGraphemeClusters)
         {"a mark after a control stands alone", "\x01\xcc\x81", {0, 1, 3}, 1},
         {"a mark after a stray byte joins it", "\xff\xcc\x81", {0, 3}, 1},
         {"a stray continuation byte is no mark", "a\x81\xcc", {0, 1, 2, 3}, 2},
+        {"two flags of two regional indicators each", "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\xf0\x9f\x87\xba\xf0\x9f\x87\xb8",
+         {0, 8, 16}, 12},
+        {"a flag and a lone regional indicator", "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\xf0\x9f\x87\xba", {0, 8, 12}, 8},
+        {"a Hangul syllable of three jamo", "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8x", {0, 9, 10}, 9},
+        {"a Devanagari letter and its spacing vowel sign", "\xe0\xa4\x95\xe0\xa4\xbf" "a", {0, 6, 7}, 6},
+        {"half-width ka and its half-width voicing mark", "\xef\xbd\xb6\xef\xbe\x9e\xef\xbd\xb7", {0, 6, 9}, 6},
+        {"a family joined by joiners", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7;",
+         {0, 18, 19}, 18},
+        {"a kanji and kana among stray bytes", "\xe6\x97\xa5\x95\xe3\x81\x8b\xe3\x82\x99\xff", {0, 3, 4, 10, 11}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +193,42 @@ TEST(RecordText, CharactersAreGraphemeClusters)
             EXPECT_EQ(text.Boundary(p), expected) << "inside at " << p;
         }
         EXPECT_EQ(text.PreviousCodePoint(c.bytes.size()), c.backspaceFromEnd);
+    }
+}
+
+// However long a cluster, finding its edges reads only a short stretch around the caret:
+// a cluster longer than that stretch is cut, at the same places whichever way the caret
+// walks and wherever it is asked from.
+TEST(RecordText, LongClustersAreCutTheSameWayFromEitherSide)
+{
+    struct Case {
+        const char* name;
+        std::string unit; // repeated 400 times after an "x"
+        std::size_t shortest, longest; // the pieces between the first and the last few
+    };
+    const Case cases[] = {
+        {"combining marks, cut now and then", "\xcc\x81", 100, 300},
+        {"regional indicators, paired into flags however far", "\xf0\x9f\x87\xaf", 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "x";
+        for (int i = 0; i < 400; ++i)
+            bytes += c.unit;
+        bytes += "y;";
+        const RecordText text = Text(bytes);
+        std::vector<std::size_t> forward{0}, backward{bytes.size()};
+        while (forward.back() < bytes.size() && forward.size() <= bytes.size())
+            forward.push_back(text.NextCharacter(forward.back()));
+        while (backward.front() > 0 && backward.size() <= bytes.size())
+            backward.insert(backward.begin(), text.PreviousCharacter(backward.front()));
+        EXPECT_EQ(forward, backward);
+        for (std::size_t p = 0; p <= bytes.size(); ++p)
+            ASSERT_EQ(text.Boundary(p), *std::prev(std::upper_bound(forward.begin(), forward.end(), p))) << p;
+        for (std::size_t i = 2; i + 3 < forward.size(); ++i) {
+            EXPECT_GE(forward[i] - forward[i - 1], c.shortest) << i;
+            EXPECT_LE(forward[i] - forward[i - 1], c.longest) << i;
+        }
     }
 }
 
@@ -206,6 +251,11 @@ TEST(RecordText, WordsFollowTheScript)
         {"full stop and ideographic space", "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe3\x80\x80\xe6\xac\xa1", {6, 12, 15}},
         {"a Latin word with a combining mark", "cafe\xcc\x81 bar", {7, 10}},
         {"a comment in a record", "C[\xe8\x89\xaf\xe3\x81\x84]", {1, 2, 5, 8, 9}},
+        {"half-width katakana with voicing marks", "\xef\xbd\xb6\xef\xbe\x9e\xef\xbd\xaf\xef\xbd\xba\xef\xbd\xb3"
+                                                   "\xe3\x81\xab", {15, 18}},
+        {"kanji with the repetition mark, then hiragana", "\xe4\xba\xba\xe3\x80\x85\xe3\x81\xaf", {6, 9}},
+        {"hiragana with a spacing voicing mark", "\xe3\x81\x8b\xe3\x82\x9b\xe3\x82\xab", {6, 9}},
+        {"full-width digits and letters, then kanji", "\xef\xbc\x91\xef\xbc\xa1\xe5\xb1\x80", {6, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
