@@ -109,10 +109,10 @@ Stretch StretchAround(std::string_view bytes, std::size_t at)
 
 // The boundaries in a stretch, first and last included, as Pango finds them. Pango reads
 // valid UTF-8: a byte that is no text is read as U+FFFD, a NUL as another control.
-const std::vector<std::size_t>& Boundaries(std::string_view bytes, Stretch stretch)
+void Boundaries(std::string_view bytes, Stretch stretch, std::vector<std::size_t>& found)
 {
     thread_local std::string text;
-    thread_local std::vector<std::size_t> starts, found;
+    thread_local std::vector<std::size_t> starts;
     thread_local std::vector<PangoLogAttr> attributes;
     text.clear();
     starts.clear();
@@ -135,22 +135,32 @@ const std::vector<std::size_t>& Boundaries(std::string_view bytes, Stretch stret
     for (std::size_t i = 0; i < starts.size(); ++i)
         if (i == 0 || i + 1 == starts.size() || attributes[i].is_cursor_position)
             found.push_back(starts[i]);
-    return found;
 }
 
 } // namespace
 
-std::size_t NextBoundary(std::string_view bytes, std::size_t position)
+const std::vector<std::size_t>& CharacterBoundaries::Around(std::string_view bytes, std::size_t at) const
+{
+    if (at >= first_ && at < last_)
+        return found_;
+    const Stretch stretch = StretchAround(bytes, at);
+    Boundaries(bytes, stretch, found_);
+    first_ = stretch.first;
+    last_ = stretch.last;
+    return found_;
+}
+
+std::size_t CharacterBoundaries::Next(std::string_view bytes, std::size_t position) const
 {
     if (position >= bytes.size())
         return bytes.size();
     if (IsAscii(bytes, position) && (position + 1 == bytes.size() || IsAscii(bytes, position + 1)))
         return position + (bytes[position] == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n' ? 2 : 1);
-    const std::vector<std::size_t>& found = Boundaries(bytes, StretchAround(bytes, position));
+    const std::vector<std::size_t>& found = Around(bytes, position);
     return *std::upper_bound(found.begin(), found.end(), position);
 }
 
-std::size_t PreviousBoundary(std::string_view bytes, std::size_t position)
+std::size_t CharacterBoundaries::Previous(std::string_view bytes, std::size_t position) const
 {
     if (position == 0)
         return 0;
@@ -161,11 +171,11 @@ std::size_t PreviousBoundary(std::string_view bytes, std::size_t position)
         if (position == 1 || IsAscii(bytes, position - 2) || IsControl(bytes[position - 1]))
             return position - 1;
     }
-    const std::vector<std::size_t>& found = Boundaries(bytes, StretchAround(bytes, position - 1));
+    const std::vector<std::size_t>& found = Around(bytes, position - 1);
     return *std::prev(std::lower_bound(found.begin(), found.end(), position));
 }
 
-std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t position)
+std::size_t CharacterBoundaries::AtOrBefore(std::string_view bytes, std::size_t position) const
 {
     if (position >= bytes.size())
         return bytes.size();
@@ -173,6 +183,6 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t position)
         return 0;
     if (IsAscii(bytes, position) && IsAscii(bytes, position - 1))
         return bytes[position - 1] == '\r' && bytes[position] == '\n' ? position - 1 : position;
-    const std::vector<std::size_t>& found = Boundaries(bytes, StretchAround(bytes, position));
+    const std::vector<std::size_t>& found = Around(bytes, position);
     return *std::prev(std::upper_bound(found.begin(), found.end(), position));
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 // Where the characters of the record's bytes begin and end, as the user sees characters
 // (grapheme clusters): a letter with its combining marks, a kana with its voicing mark
@@ -19,9 +20,25 @@
 // has none of them in the few hundred bytes before it, so a cluster longer than that is
 // cut there, the same way whichever position is asked about.
 
-// The first boundary after `position` (the size at the end).
-std::size_t NextBoundary(std::string_view bytes, std::size_t position);
-// The last boundary before `position` (0 at the start).
-std::size_t PreviousBoundary(std::string_view bytes, std::size_t position);
-// The last boundary at or before `position`.
-std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t position);
+//
+// The boundaries of the last stretch read are kept, so that a walk over characters (a
+// word, a run being laid out) reads each stretch once; they are forgotten when the bytes
+// change.
+class CharacterBoundaries {
+public:
+    // The first boundary after `position` (the size at the end).
+    std::size_t Next(std::string_view bytes, std::size_t position) const;
+    // The last boundary before `position` (0 at the start).
+    std::size_t Previous(std::string_view bytes, std::size_t position) const;
+    // The last boundary at or before `position`.
+    std::size_t AtOrBefore(std::string_view bytes, std::size_t position) const;
+    // After the bytes changed.
+    void Forget() const { first_ = last_ = 0; }
+
+private:
+    // The boundaries of the stretch [first_, last_) that holds `at` (read unless kept).
+    const std::vector<std::size_t>& Around(std::string_view bytes, std::size_t at) const;
+
+    mutable std::size_t first_ = 0, last_ = 0;
+    mutable std::vector<std::size_t> found_; // first_ and last_ included
+};

@@ -152,12 +152,12 @@ std::string DrawnRecordBox::GetSelectedBytes() const
     return text_.Bytes().substr(GetSelectionStart(), GetSelectionEnd() - GetSelectionStart());
 }
 
-void DrawnRecordBox::SetBytes(const std::string& bytes)
+void DrawnRecordBox::SetBytes(std::string bytes)
 {
     const std::size_t removed = text_.Size();
     if (observer_)
         observer_->TextReplacing(0, removed);
-    document_.Assign(bytes);
+    document_.Assign(std::move(bytes));
     caret_ = anchor_ = 0;
     column_ = 0;
     topLine_ = 0;

@@ -43,7 +43,8 @@ public:
 
     wxWindow& Window() override { return *this; }
     std::string GetBytes() const override { return text_.Bytes(); }
-    void SetBytes(const std::string& bytes) override; // replaces the whole text
+    void SetBytes(std::string bytes) override; // replaces the whole text
+    bool IsEmpty() const override { return text_.Size() == 0; }
     void InsertBytes(const std::string& bytes); // at the caret, over the selection
     void ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes); // one undo step
     const RecordText& Text() const { return text_; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "export/windows/WindowsApi.h"
 
@@ -57,7 +58,7 @@ std::string EditRecordBox::GetBytes() const
     return bytes;
 }
 
-void EditRecordBox::SetBytes(const std::string& bytes)
+void EditRecordBox::SetBytes(std::string bytes)
 {
     // The window first, then a big record: the window shows at once, with the busy
     // cursor until the record is in.
@@ -65,7 +66,7 @@ void EditRecordBox::SetBytes(const std::string& bytes)
     if (bytes.size() >= kBig && !wxGetTopLevelParent(this)->IsShownOnScreen()) {
         const bool scheduled = pending_;
         pending_ = true;
-        pendingBytes_ = bytes;
+        pendingBytes_ = std::move(bytes);
         SetWindowTextW(static_cast<HWND>(GetHWND()), L"");
         if (!scheduled)
             CallAfter(&EditRecordBox::ShowPendingText);

@@ -24,7 +24,7 @@ public:
     // no bytes for (typed with an input method, say), naming it: never other bytes.
     wxWindow& Window() override { return *this; }
     std::string GetBytes() const override;
-    void SetBytes(const std::string& bytes) override;
+    void SetBytes(std::string bytes) override;
     void SetLook(const wxFont& font, const wxColour& colour) override;
 
     // Tabbing in keeps the caret and selection where they were, as in any editor.

@@ -99,6 +99,7 @@ RecordText::Change RecordText::Assign(std::string bytes)
     Change everything{0, bytes_.size(), bytes.size(), 0, true};
     everything.whole = true;
     bytes_ = std::move(bytes);
+    boundaries_.Forget();
     starts_ = ScanLineStarts(bytes_);
     undo_.clear();
     redo_.clear();
@@ -120,7 +121,7 @@ std::size_t RecordText::LineEnd(std::size_t line) const
 
 std::size_t RecordText::NextCharacter(std::size_t position) const
 {
-    return NextBoundary(bytes_, position);
+    return boundaries_.Next(bytes_, position);
 }
 
 std::size_t RecordText::PreviousCodePoint(std::size_t position) const
@@ -138,12 +139,12 @@ std::size_t RecordText::PreviousCodePoint(std::size_t position) const
 
 std::size_t RecordText::PreviousCharacter(std::size_t position) const
 {
-    return PreviousBoundary(bytes_, position);
+    return boundaries_.Previous(bytes_, position);
 }
 
 std::size_t RecordText::Boundary(std::size_t position) const
 {
-    return BoundaryAtOrBefore(bytes_, position);
+    return boundaries_.AtOrBefore(bytes_, position);
 }
 
 std::size_t RecordText::NextWord(std::size_t position) const
@@ -191,6 +192,7 @@ RecordText::Change RecordText::Apply(std::size_t from, std::size_t to, std::stri
     change.inserted = with.size();
     change.line = LineOf(from);
     bytes_.replace(from, to - from, with);
+    boundaries_.Forget();
 
     // Whether a position starts a line depends on the two bytes around it, so only the
     // starts from `from` to the end of the new bytes can have changed; those after move.

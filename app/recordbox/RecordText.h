@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/recordbox/CharacterBoundaries.h"
+
 // The text held by the record box: the record's bytes exactly as they came, where its
 // lines start, how the caret steps over its characters, and what can be undone. Plain
 // C++ over bytes, so that every rule here is tested without a window.
@@ -83,6 +85,7 @@ private:
     static std::vector<std::size_t> ScanLineStarts(const std::string& bytes);
 
     std::string bytes_;
+    CharacterBoundaries boundaries_;
     std::vector<std::size_t> starts_{0};
     std::vector<Step> undo_, redo_;
 };
