@@ -29,14 +29,14 @@ void DrawnRecordBox::CompositionChanged()
         MeasureStops(Measurer(), composition.text, composition.text, compositionStops_);
         // The caret's line in view, and the composition's caret in it.
         EnsureCaretVisible();
-        const double x = layout_.X(caret_) + CompositionX(composition.caret), width = TextWidth();
+        const double x = layout_.X(editor_.Caret()) + CompositionX(composition.caret), width = TextWidth();
         if (x + caretWidth_ > xOffset_ + width) {
             scrollWidth_ = std::max(scrollWidth_, x + width / 4);
             ScrollTo(topLine_, x - width * 3 / 4);
         }
     }
     caretShown_ = true;
-    const wxPoint at = PointFromPosition(caret_);
+    const wxPoint at = PointFromPosition(editor_.Caret());
     RefreshRect(wxRect(0, at.y, GetClientSize().x, lineHeight_));
 }
 
@@ -47,7 +47,7 @@ double DrawnRecordBox::CompositionX(std::size_t byte) const
 
 wxPoint DrawnRecordBox::CaretPoint()
 {
-    wxPoint at = PointFromPosition(caret_);
+    wxPoint at = PointFromPosition(editor_.Caret());
     if (inputMethod_ && inputMethod_->Composing())
         at.x += static_cast<int>(std::lround(CompositionX(inputMethod_->Current().caret)));
     return at;
@@ -59,7 +59,7 @@ void DrawnRecordBox::DrawComposition(wxGraphicsContext& gc)
         return;
     const Composition& composition = inputMethod_->Current();
     const wxSize client = GetClientSize();
-    const wxPoint at = PointFromPosition(caret_);
+    const wxPoint at = PointFromPosition(editor_.Caret());
     if (at.y + lineHeight_ <= 0 || at.y >= client.y)
         return;
     const double x = at.x, y = at.y, width = compositionStops_.back().x;
@@ -102,8 +102,8 @@ void DrawnRecordBox::DrawComposition(wxGraphicsContext& gc)
     const double rest = client.x - x - width;
     if (rest <= 0)
         return;
-    const std::size_t line = text_.LineOf(caret_);
-    const double from = layout_.X(caret_), shift = x + width - from;
+    const std::size_t line = text_.LineOf(editor_.Caret());
+    const double from = layout_.X(editor_.Caret()), shift = x + width - from;
     gc.PushState();
     gc.Clip(x + width, y, rest, lineHeight_);
     DrawRuns(gc, line, from, from + rest, shift, y, colour_);

@@ -74,7 +74,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     Bind(wxEVT_CHAR, &DrawnRecordBox::OnChar, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION})
         Bind(type, &DrawnRecordBox::OnMouse, this);
-    OnTripleClick(*this, [this](const wxPoint& point) { SelectUnit(point, Unit::Line); });
+    OnTripleClick(*this, [this](const wxPoint& point) { SelectUnit(point, RecordEditor::Unit::Line); });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
     Bind(wxEVT_MOUSEWHEEL, &DrawnRecordBox::OnWheel, this);
     Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
@@ -149,42 +149,38 @@ void DrawnRecordBox::SetCaretWidth(int width)
 
 std::string DrawnRecordBox::GetSelectedBytes() const
 {
-    return text_.Bytes().substr(GetSelectionStart(), GetSelectionEnd() - GetSelectionStart());
+    return editor_.SelectedBytes();
 }
 
 void DrawnRecordBox::SetBytes(std::string bytes)
 {
-    const std::size_t removed = text_.Size();
+    editor_.Assign(std::move(bytes));
+}
+
+void DrawnRecordBox::InsertBytes(const std::string& bytes)
+{
+    editor_.InsertOverSelection(bytes);
+}
+
+void DrawnRecordBox::ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes)
+{
+    editor_.Replace(from, to, bytes);
+}
+
+void DrawnRecordBox::TextReplacing(std::size_t at, std::size_t removed)
+{
     if (observer_)
-        observer_->TextReplacing(0, removed);
-    document_.Assign(std::move(bytes));
-    caret_ = anchor_ = 0;
-    column_ = 0;
-    topLine_ = 0;
-    xOffset_ = 0;
-    scrollWidth_ = 0;
-    UpdateScrollBars();
-    Refresh();
-    if (observer_) {
-        observer_->TextReplaced(0, removed, text_.Size());
-        observer_->CaretMoved();
+        observer_->TextReplacing(at, removed);
+}
+
+void DrawnRecordBox::TextReplaced(const RecordText::Change& change)
+{
+    if (change.whole) { // a new record: shown from its start
+        topLine_ = 0;
+        xOffset_ = 0;
+        scrollWidth_ = 0;
     }
-}
-
-void DrawnRecordBox::Replace(std::size_t from, std::size_t to, const std::string& bytes, RecordText::Edit edit)
-{
-    to = std::min(to, text_.Size());
-    from = std::min(from, to);
-    if (observer_ && (from < to || !bytes.empty()))
-        observer_->TextReplacing(from, to - from);
-    Edited(document_.Replace(from, to, bytes, edit));
-}
-
-void DrawnRecordBox::Edited(const RecordText::Change& change)
-{
-    caret_ = anchor_ = change.at + change.inserted;
-    column_ = layout_.X(caret_);
-    if (change.linesChanged)
+    if (change.whole || change.linesChanged)
         UpdateScrollBars();
     EnsureCaretVisible();
     Refresh();
@@ -195,98 +191,60 @@ void DrawnRecordBox::Edited(const RecordText::Change& change)
     }
 }
 
-void DrawnRecordBox::InsertBytes(const std::string& bytes)
+void DrawnRecordBox::SelectionMoved()
 {
-    Replace(GetSelectionStart(), GetSelectionEnd(), bytes);
-}
-
-void DrawnRecordBox::ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes)
-{
-    Replace(from, to, bytes);
-}
-
-void DrawnRecordBox::DeleteSelection()
-{
-    if (anchor_ != caret_)
-        Replace(GetSelectionStart(), GetSelectionEnd(), std::string());
-}
-
-void DrawnRecordBox::Undo()
-{
-    if (!text_.CanUndo())
-        return;
-    if (observer_)
-        observer_->TextReplacing(text_.NextUndo().at, text_.NextUndo().removed);
-    Edited(document_.Undo());
-}
-
-void DrawnRecordBox::Redo()
-{
-    if (!text_.CanRedo())
-        return;
-    if (observer_)
-        observer_->TextReplacing(text_.NextRedo().at, text_.NextRedo().removed);
-    Edited(document_.Redo());
-}
-
-void DrawnRecordBox::CopySelection()
-{
-    if (anchor_ != caret_)
-        Clipboard::WriteText(GetSelectedBytes());
-}
-
-void DrawnRecordBox::CutSelection()
-{
-    if (anchor_ == caret_)
-        return;
-    CopySelection();
-    DeleteSelection();
-}
-
-void DrawnRecordBox::PasteClipboard()
-{
-    if (std::optional<std::string> text = Clipboard::ReadText())
-        InsertBytes(*text);
-}
-
-void DrawnRecordBox::SetSelection(std::size_t anchor, std::size_t caret)
-{
-    anchor_ = text_.Boundary(anchor);
-    MoveCaret(text_.Boundary(caret), true);
-}
-
-void DrawnRecordBox::MoveCaret(std::size_t position, bool extend, bool keepColumn)
-{
-    caret_ = position;
-    if (!extend)
-        anchor_ = position;
-    if (!keepColumn)
-        column_ = layout_.X(caret_);
     caretShown_ = true;
-    SelectionChanged();
+    OfferPrimarySelection();
     EnsureCaretVisible();
     Refresh();
     if (observer_)
         observer_->CaretMoved();
 }
 
-void DrawnRecordBox::SelectionChanged()
+void DrawnRecordBox::OverwriteSwitched()
+{
+    caretShown_ = true;
+    Refresh();
+}
+
+void DrawnRecordBox::ScrollPage(int direction)
+{
+    const std::size_t page = PageLines();
+    ScrollTo(direction < 0 ? (topLine_ > page ? topLine_ - page : 0) : topLine_ + page, xOffset_);
+}
+
+void DrawnRecordBox::WriteClipboard(const std::string& bytes)
+{
+    Clipboard::WriteText(bytes);
+}
+
+std::optional<std::string> DrawnRecordBox::ReadClipboard()
+{
+    return Clipboard::ReadText();
+}
+
+void DrawnRecordBox::FocusNext(bool backward)
+{
+    Navigate(backward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+}
+
+void DrawnRecordBox::OfferPrimarySelection()
 {
     // Selected text becomes the primary selection, byte for byte, once the events of
     // this moment are handled (a drag changes the selection many times).
-    if (anchor_ == caret_ || primaryPending_)
+    if (!editor_.HasSelection() || primaryPending_)
         return;
     primaryPending_ = true;
     CallAfter([this] {
         primaryPending_ = false;
-        if (anchor_ != caret_)
+        if (editor_.HasSelection())
             Clipboard::WritePrimarySelection(GetSelectedBytes());
     });
 }
 
-int DrawnRecordBox::PageLines() const
+std::size_t DrawnRecordBox::PageLines() const
 {
-    return std::max(1, GetClientSize().y / lineHeight_);
+    return static_cast<std::size_t>(std::max(1, GetClientSize().y / lineHeight_));
 }
 
 int DrawnRecordBox::TextWidth() const
@@ -312,14 +270,14 @@ std::size_t DrawnRecordBox::PositionFromPoint(const wxPoint& point)
 
 void DrawnRecordBox::EnsureCaretVisible()
 {
-    const std::size_t line = text_.LineOf(caret_);
-    const std::size_t page = static_cast<std::size_t>(PageLines());
+    const std::size_t caret = editor_.Caret(), line = text_.LineOf(caret);
+    const std::size_t page = PageLines();
     std::size_t top = topLine_;
     if (line < top)
         top = line;
     else if (line >= top + page)
         top = line - page + 1;
-    const double x = layout_.X(caret_), width = TextWidth();
+    const double x = layout_.X(caret), width = TextWidth();
     double offset = xOffset_;
     if (x < offset)
         offset = std::max(0.0, x - width / 4);
@@ -331,7 +289,7 @@ void DrawnRecordBox::EnsureCaretVisible()
 
 void DrawnRecordBox::ScrollTo(std::size_t topLine, double xOffset)
 {
-    const std::size_t page = static_cast<std::size_t>(PageLines());
+    const std::size_t page = PageLines();
     const std::size_t lastTop = text_.LineCount() > page ? text_.LineCount() - page : 0;
     topLine = std::min(topLine, lastTop);
     xOffset = std::clamp(xOffset, 0.0, std::max(0.0, scrollWidth_ - TextWidth()));
@@ -347,17 +305,18 @@ void DrawnRecordBox::UpdateScrollBars()
 {
     // The horizontal range follows the widest line shown so far, as in other editors:
     // knowing the widest of all lines would mean measuring every line.
-    const std::size_t last = std::min(text_.LineCount(), topLine_ + static_cast<std::size_t>(PageLines()) + 1);
+    const std::size_t last = std::min(text_.LineCount(), topLine_ + PageLines() + 1);
     for (std::size_t line = topLine_; line < last; ++line)
         scrollWidth_ = std::max(scrollWidth_, layout_.EstimatedWidth(line) + spaceWidth_);
     scrollWidth_ = std::min(scrollWidth_, kWidestScroll);
     const int lines = static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX));
+    const int page = static_cast<int>(std::min<std::size_t>(PageLines(), INT_MAX));
     const int width = std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_)));
     if (followingBar_ != wxVERTICAL)
-        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), PageLines(), lines);
+        SetScrollbar(wxVERTICAL, static_cast<int>(topLine_), page, lines);
     if (followingBar_ != wxHORIZONTAL)
         SetScrollbar(wxHORIZONTAL, static_cast<int>(xOffset_), TextWidth(), width);
-    ShowScrollable(*this, wxVERTICAL, lines > PageLines());
+    ShowScrollable(*this, wxVERTICAL, lines > page);
     ShowScrollable(*this, wxHORIZONTAL, width > TextWidth());
 }
 

@@ -15,6 +15,8 @@
 #include "app/recordbox/RecordBox.h"
 #include "app/recordbox/RecordBoxObserver.h"
 #include "app/recordbox/RecordDocument.h"
+#include "app/recordbox/core/RecordEditor.h"
+#include "app/recordbox/core/RecordView.h"
 
 class InputMethod;
 class wxGraphicsContext;
@@ -36,7 +38,10 @@ class wxGraphicsContext;
 //
 // It lays out only what it shows, so a record of megabytes on one line, as many servers
 // send it, shows and takes keys as quickly as one split into lines (see RecordLayout).
-class DrawnRecordBox : public wxWindow, public RecordBox {
+//
+// What keys, clicks and drops do to the text is the editor's (RecordEditor); the box
+// takes the events, scrolls, paints and tells screen readers.
+class DrawnRecordBox : public wxWindow, public RecordBox, private RecordView {
 public:
     DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name);
     ~DrawnRecordBox() override;
@@ -55,12 +60,12 @@ public:
     const wxColour& GetTextColour() const { return colour_; }
 
     std::size_t GetLength() const { return text_.Size(); }
-    std::size_t GetCurrentPos() const { return caret_; }
-    std::size_t GetSelectionStart() const { return std::min(anchor_, caret_); }
-    std::size_t GetSelectionEnd() const { return std::max(anchor_, caret_); }
-    void SetSelection(std::size_t anchor, std::size_t caret);
+    std::size_t GetCurrentPos() const { return editor_.Caret(); }
+    std::size_t GetSelectionStart() const { return editor_.SelectionStart(); }
+    std::size_t GetSelectionEnd() const { return editor_.SelectionEnd(); }
+    void SetSelection(std::size_t anchor, std::size_t caret) { editor_.Select(anchor, caret); }
     void GotoPos(std::size_t position) { SetSelection(position, position); }
-    void SelectAll() { SetSelection(0, text_.Size()); }
+    void SelectAll() { editor_.SelectAll(); }
     wxPoint PointFromPosition(std::size_t position);
     std::size_t PositionFromPoint(const wxPoint& point);
     void SetCaretWidth(int width);
@@ -70,29 +75,36 @@ public:
     // One observer (the accessible object) is told of edits and caret moves.
     void SetObserver(RecordBoxObserver* observer) { observer_ = observer; }
 
-    void CopySelection();
-    void CutSelection();
-    void PasteClipboard();
-    void DeleteSelection();
-    void Undo();
-    void Redo();
+    void CopySelection() { editor_.Copy(); }
+    void CutSelection() { editor_.Cut(); }
+    void PasteClipboard() { editor_.Paste(); }
+    void DeleteSelection() { editor_.DeleteSelection(); }
+    void Undo() { editor_.Undo(); }
+    void Redo() { editor_.Redo(); }
 
 private:
     class Measure;
     TextMeasure& Measurer();
     static constexpr int kMargin = 2; // between the box's edge and the text
 
-    void Replace(std::size_t from, std::size_t to, const std::string& bytes,
-                 RecordText::Edit edit = RecordText::Edit::Other);
-    void Edited(const RecordText::Change& change); // puts the caret after the new bytes
-    void MoveCaret(std::size_t position, bool extend, bool keepColumn = false);
-    void MoveLines(std::ptrdiff_t lines, bool extend); // keeping to the column
-    void SelectionChanged();
+    void Replace(std::size_t from, std::size_t to, const std::string& bytes) { editor_.Replace(from, to, bytes); }
+    void MoveCaret(std::size_t position, bool extend) { editor_.MoveCaret(position, extend); }
+
+    // What the editor asks of the box (RecordView).
+    void TextReplacing(std::size_t at, std::size_t removed) override;
+    void TextReplaced(const RecordText::Change& change) override;
+    void SelectionMoved() override;
+    void OverwriteSwitched() override;
+    std::size_t PageLines() const override;
+    void ScrollPage(int direction) override;
+    void WriteClipboard(const std::string& bytes) override;
+    std::optional<std::string> ReadClipboard() override;
+    void FocusNext(bool backward) override;
+
+    void OfferPrimarySelection(); // once the events of this moment are handled
     // A press that selects a whole unit (a double click a word, a triple click a line);
     // dragging from it then selects whole units.
-    enum class Unit { Character, Word, Line };
-    void SelectUnit(const wxPoint& point, Unit unit);
-    std::pair<std::size_t, std::size_t> UnitAt(std::size_t position) const; // its start and end
+    void SelectUnit(const wxPoint& point, RecordEditor::Unit unit);
     void DragTo(const wxPoint& point); // the selection's end follows the pointer
     void EndDrag();
     void Drop(bool copy); // the selection dragged: moved or copied where it was let go
@@ -107,7 +119,6 @@ private:
     void EnsureCaretVisible();
     void ScrollTo(std::size_t topLine, double xOffset);
     void UpdateScrollBars();
-    int PageLines() const;
     int TextWidth() const;
 
     void DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour);
@@ -117,8 +128,6 @@ private:
     // The runs of `line` in [left, right) of the layout, each drawn `shift` to the right.
     void DrawRuns(wxGraphicsContext& gc, std::size_t line, double left, double right, double shift, double y,
                   const wxColour& colour);
-    struct KeyBinding;
-    static std::span<const KeyBinding> KeyBindings();
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
@@ -138,21 +147,17 @@ private:
     RecordDocument document_;
     const RecordText& text_ = document_.Text(); // read here; changed through document_
     RecordLayout& layout_ = document_.Layout();
+    RecordEditor editor_{document_, *this};
     wxFont font_, controlFont_;
     wxColour colour_{*wxBLACK};
     int lineHeight_ = 16;
     float spaceWidth_ = 8;
 
-    std::size_t caret_ = 0, anchor_ = 0;
-    double column_ = 0; // the x that Up and Down keep to
     std::size_t topLine_ = 0;
     double xOffset_ = 0, scrollWidth_ = 0;
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
-    bool overwrite_ = false; // Insert toggles it
-    Unit dragUnit_ = Unit::Character;
-    std::size_t unitStart_ = 0, unitEnd_ = 0; // the unit that the drag began with
     struct Moving {           // the selection being dragged
         wxPoint pressed;      // where the button went down
         std::size_t dropAt;   // where it would go

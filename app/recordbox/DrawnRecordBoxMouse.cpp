@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "app/platform/Clipboard.h"
+#include "app/platform/gtk/DrawnBoxSupport.h"
 #include "app/recordbox/DrawnRecordBox.h"
 
 namespace {
@@ -27,7 +28,7 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
         if (!HasCapture())
             CaptureMouse();
         dragging_ = true;
-        dragUnit_ = Unit::Character;
+        editor_.ByCharacters();
         const std::size_t at = PositionFromPoint(event.GetPosition());
         // A press inside the selection may begin to drag it elsewhere; until the pointer
         // moves, nothing changes.
@@ -36,7 +37,7 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
         else
             MoveCaret(at, event.ShiftDown());
     } else if (type == wxEVT_LEFT_DCLICK)
-        SelectUnit(event.GetPosition(), Unit::Word);
+        SelectUnit(event.GetPosition(), RecordEditor::Unit::Word);
     else if (type == wxEVT_MOTION) {
         if (dragging_ && event.LeftIsDown()) {
             DragTo(event.GetPosition());
@@ -63,44 +64,17 @@ void DrawnRecordBox::Drop(bool copy)
         MoveCaret(moving.dropAt, false);
         return;
     }
-    const std::size_t start = GetSelectionStart(), end = GetSelectionEnd(), at = moving.dropAt;
-    const std::string selected = GetSelectedBytes();
-    const std::string& bytes = text_.Bytes();
-    if (copy) {
-        Replace(at, at, selected);
-        SetSelection(at, at + selected.size());
-    } else if (at < start) {
-        // One replacement, so that one undo puts the text back where it was.
-        Replace(at, end, selected + bytes.substr(at, start - at));
-        SetSelection(at, at + selected.size());
-    } else if (at > end) {
-        Replace(start, at, bytes.substr(end, at - end) + selected);
-        SetSelection(at - selected.size(), at);
-    } else
+    if (!editor_.DropSelection(moving.dropAt, copy))
         Refresh(); // dropped on itself: the drop caret goes
 }
 
-std::pair<std::size_t, std::size_t> DrawnRecordBox::UnitAt(std::size_t position) const
-{
-    if (dragUnit_ == Unit::Word)
-        return {text_.WordStart(position), text_.WordEnd(position)};
-    if (dragUnit_ == Unit::Line) {
-        // The line with its line break, as GTK's text view selects it.
-        const std::size_t line = text_.LineOf(position);
-        return {text_.LineStart(line), line + 1 < text_.LineCount() ? text_.LineStart(line + 1) : text_.Size()};
-    }
-    return {position, position};
-}
-
-void DrawnRecordBox::SelectUnit(const wxPoint& point, Unit unit)
+void DrawnRecordBox::SelectUnit(const wxPoint& point, RecordEditor::Unit unit)
 {
     SetFocus();
     if (!HasCapture())
         CaptureMouse();
     dragging_ = true;
-    dragUnit_ = unit;
-    std::tie(unitStart_, unitEnd_) = UnitAt(PositionFromPoint(point));
-    SetSelection(unitStart_, unitEnd_);
+    editor_.SelectUnit(PositionFromPoint(point), unit);
 }
 
 void DrawnRecordBox::DragTo(const wxPoint& point)
@@ -118,15 +92,7 @@ void DrawnRecordBox::DragTo(const wxPoint& point)
         Refresh();
         return;
     }
-    // By whole units: from the far end of the first unit to the far end of the one under
-    // the pointer.
-    const auto [start, end] = UnitAt(PositionFromPoint(point));
-    if (dragUnit_ == Unit::Character)
-        MoveCaret(start, true);
-    else if (start < unitStart_)
-        SetSelection(unitEnd_, start);
-    else
-        SetSelection(unitStart_, std::max(end, unitEnd_));
+    editor_.ExtendSelection(PositionFromPoint(point));
     if (wxRect(GetClientSize()).Contains(point))
         dragScroll_.Stop();
     else if (!dragScroll_.IsRunning())
@@ -148,11 +114,15 @@ void DrawnRecordBox::EndDrag()
 
 void DrawnRecordBox::OnMiddleUp(wxMouseEvent& event)
 {
-    // X11's primary selection: paste where the click was.
+    // X11's primary selection: pasted where the click was, as the desktop's setting says
+    // (gtk-enable-primary-paste); with nothing to paste, nothing changes.
+    if (!PrimaryPasteEnabled())
+        return event.Skip();
     const std::size_t at = PositionFromPoint(event.GetPosition());
-    anchor_ = caret_ = at;
-    if (std::optional<std::string> text = Clipboard::ReadPrimarySelection())
-        InsertBytes(*text);
+    if (std::optional<std::string> text = Clipboard::ReadPrimarySelection()) {
+        editor_.MoveCaret(at, false);
+        editor_.InsertOverSelection(*text);
+    }
 }
 
 void DrawnRecordBox::OnContextMenu(wxContextMenuEvent& event)
@@ -164,9 +134,9 @@ void DrawnRecordBox::OnContextMenu(wxContextMenuEvent& event)
         at = ScreenToClient(at);
     else {
         EnsureCaretVisible();
-        at = PointFromPosition(caret_) + wxPoint(0, lineHeight_);
+        at = PointFromPosition(editor_.Caret()) + wxPoint(0, lineHeight_);
     }
-    const bool selection = anchor_ != caret_;
+    const bool selection = editor_.HasSelection();
     wxMenu menu;
     menu.Append(wxID_UNDO)->Enable(text_.CanUndo());
     menu.Append(wxID_REDO)->Enable(text_.CanRedo());

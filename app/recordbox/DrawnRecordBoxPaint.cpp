@@ -107,8 +107,9 @@ void DrawnRecordBox::PaintCaret(wxGraphicsContext& gc)
         return;
     // Overwriting, the caret covers the character that typing replaces.
     double width = caretWidth_;
-    if (overwrite_ && caret_ < text_.LineEnd(text_.LineOf(caret_)))
-        width = std::max(width, layout_.X(text_.NextCharacter(caret_)) - layout_.X(caret_));
+    const std::size_t caret = editor_.Caret();
+    if (editor_.Overwrite() && caret < text_.LineEnd(text_.LineOf(caret)))
+        width = std::max(width, layout_.X(text_.NextCharacter(caret)) - layout_.X(caret));
     gc.SetBrush(wxBrush(width > caretWidth_ ? wxColour(colour_.Red(), colour_.Green(), colour_.Blue(), 96) : colour_));
     gc.DrawRectangle(at.x, at.y, width, lineHeight_);
 }
@@ -127,8 +128,3 @@ void DrawnRecordBox::DrawControl(wxGraphicsContext& gc, const char* name, double
     gc.GetTextExtent(name, &textWidth, &textHeight);
     gc.DrawText(name, x + (width - textWidth) / 2, y + (lineHeight_ - textHeight) / 2);
 }
-
-// What a key does, by its key code and the modifiers held: a binding holds when the
-// modifiers held, less those it allows either way, are the ones it names. The first that
-// holds is taken. Where Shift is allowed, it extends the selection (or, for Tab, goes
-// backwards). Keys no binding takes and that type a character come as a char event.

@@ -108,6 +108,14 @@ void OnTripleClick(wxWindow& box, std::function<void(const wxPoint&)> tripleClic
                           [](gpointer data, GClosure*) { delete static_cast<Handler*>(data); }, GConnectFlags());
 }
 
+bool PrimaryPasteEnabled()
+{
+    gboolean enabled = TRUE;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-enable-primary-paste", &enabled, nullptr);
+    return enabled;
+}
+
 void ShowScrollable(wxWindow& box, int orientation, bool scrollable)
 {
     if (!GTK_IS_SCROLLED_WINDOW(box.m_widget))

@@ -24,6 +24,10 @@ void PlaceInputMethod(wxWindow& box, const wxRect& caret);
 // click of the first button, which wx gives no mouse event of its own.
 void OnTripleClick(wxWindow& box, std::function<void(const wxPoint&)> tripleClick);
 
+// Whether a middle click pastes the primary selection, as the desktop says
+// (gtk-enable-primary-paste).
+bool PrimaryPasteEnabled();
+
 // Shows a scroll bar (wxVERTICAL, wxHORIZONTAL) as disabled when there is nothing to
 // scroll, as the platform's text boxes do.
 void ShowScrollable(wxWindow& box, int orientation, bool scrollable);
