@@ -8,8 +8,10 @@
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/platform/Clipboard.h"
+#include "app/platform/gtk/PrimarySelection.h"
 #include "app/platform/gtk/DrawnBoxSupport.h"
 #include "app/platform/gtk/InputMethod.h"
 #include "app/platform/gtk/RecordBoxAccessible.h"
@@ -124,6 +126,8 @@ TextMeasure& DrawnRecordBox::Measurer()
 
 DrawnRecordBox::~DrawnRecordBox()
 {
+    if (primaryOffered_)
+        Clipboard::WithdrawPrimarySelection();
     if (observer_)
         observer_->BoxDestroyed();
 }
@@ -231,14 +235,18 @@ void DrawnRecordBox::FocusNext(bool backward)
 void DrawnRecordBox::OfferPrimarySelection()
 {
     // Selected text becomes the primary selection, byte for byte, once the events of
-    // this moment are handled (a drag changes the selection many times).
+    // this moment are handled (a drag changes the selection many times): offered, its
+    // bytes copied only when another program asks for them.
     if (!editor_.HasSelection() || primaryPending_)
         return;
     primaryPending_ = true;
     CallAfter([this] {
         primaryPending_ = false;
-        if (editor_.HasSelection())
-            Clipboard::WritePrimarySelection(GetSelectedBytes());
+        if (!editor_.HasSelection())
+            return;
+        primaryOffered_ = true;
+        wxWeakRef<DrawnRecordBox> self(this);
+        Clipboard::OfferPrimarySelection([self] { return self ? self->GetSelectedBytes() : std::string(); });
     });
 }
 

@@ -157,7 +157,7 @@ private:
     double xOffset_ = 0, scrollWidth_ = 0;
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
-    bool caretShown_ = true, dragging_ = false, primaryPending_ = false;
+    bool caretShown_ = true, dragging_ = false, primaryPending_ = false, primaryOffered_ = false;
     struct Moving {           // the selection being dragged
         wxPoint pressed;      // where the button went down
         std::size_t dropAt;   // where it would go

@@ -12,6 +12,7 @@
 
 #include "app/platform/Clipboard.h"
 #include "app/platform/gtk/DrawnBoxSupport.h"
+#include "app/platform/gtk/PrimarySelection.h"
 #include "app/recordbox/DrawnRecordBox.h"
 
 namespace {
