@@ -3,8 +3,9 @@
 // the medians of: showing the record (fill and first paint), a keystroke at the end,
 // a keystroke in the middle (the mean over a burst of typed keys), and a step of an input
 // method's composition in the middle (GTK's hex entry: a digit typed, then taken back,
-// each step the mean over a burst), each as one-line time / split time. Each step counts
-// until the X server has drawn it.
+// each step the mean over a burst), each as one-line time / split time; and a keystroke in
+// the middle of a record of varied text on one line with tabs, as time with tabs / time
+// without. Each step counts until the X server has drawn it.
 //   kelvane_record_box_bench [SIZE_MB...]   (default 1 10; needs a display)
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,25 @@ std::string Record(std::size_t size, bool lines)
             record += "C[Black's \"good\" move & White's answer <here>]";
         if (lines && i % 2 == 1)
             record += "\r\n";
+    }
+    record.resize(size - 1);
+    return record + ")";
+}
+
+// One line of moves at varied points with varied comments, so that few runs repeat; with
+// `tabs`, a tab in place of a blank now and then (the same bytes otherwise).
+std::string VariedRecord(std::size_t size, bool tabs)
+{
+    std::string record = "(;GM[1]FF[4]SZ[19]";
+    unsigned seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (std::size_t i = 0; record.size() < size - 1; ++i) {
+        record += i % 2 ? ";W[" : ";B[";
+        record += static_cast<char>('a' + next() % 19);
+        record += static_cast<char>('a' + next() % 19);
+        record += "]";
+        if (i % 10 == 9)
+            record += "C[move " + std::to_string(next() % 100000) + (tabs ? "\t" : " ") + "here]";
     }
     record.resize(size - 1);
     return record + ")";
@@ -175,12 +195,16 @@ int main(int argc, char** argv)
 
     const int repetitions = std::getenv("REPETITIONS") ? std::atoi(std::getenv("REPETITIONS")) : 5;
 
-    std::printf("%-8s %22s %22s %22s %22s\n", "record", "show, 1 line / split", "key at end, 1 / split",
-                "key in middle, 1 / split", "composing, 1 / split");
+    std::printf("%-8s %22s %22s %22s %22s %24s\n", "record", "show, 1 line / split", "key at end, 1 / split",
+                "key in middle, 1 / split", "composing, 1 / split", "key in middle, tabs / none");
     for (int mb : sizes) {
         const std::string oneLine = Record(static_cast<std::size_t>(mb) << 20, false);
         const std::string split = Record(static_cast<std::size_t>(mb) << 20, true);
-        std::vector<double> show, end, middle, compose;
+        // Varied text on one line, with tabs and without: a block with tabs is measured again
+        // only where it starts elsewhere from a tab stop.
+        const std::string tabbed = VariedRecord(static_cast<std::size_t>(mb) << 20, true);
+        const std::string untabbed = VariedRecord(static_cast<std::size_t>(mb) << 20, false);
+        std::vector<double> show, end, middle, compose, tabs;
         for (int r = 0; r < repetitions; ++r) { // interleaved: one line, then split
             const Figures a = Measure(panel, oneLine);
             const Figures b = Measure(panel, split);
@@ -188,9 +212,12 @@ int main(int argc, char** argv)
             end.push_back(a.typeEnd / b.typeEnd);
             middle.push_back(a.typeMiddle / b.typeMiddle);
             compose.push_back(a.compose / b.compose);
+            const Figures withTabs = Measure(panel, tabbed);
+            const Figures withoutTabs = Measure(panel, untabbed);
+            tabs.push_back(withTabs.typeMiddle / withoutTabs.typeMiddle);
         }
-        std::printf("%-8s %22.2f %22.2f %22.2f %22.2f\n", (std::to_string(mb) + " MB").c_str(), Median(show),
-                    Median(end), Median(middle), Median(compose));
+        std::printf("%-8s %22.2f %22.2f %22.2f %22.2f %24.2f\n", (std::to_string(mb) + " MB").c_str(), Median(show),
+                    Median(end), Median(middle), Median(compose), Median(tabs));
         std::fflush(stdout);
     }
     frame->Destroy();

@@ -2,7 +2,11 @@
 // those a fresh scan of the same bytes finds, the caret steps there and back over whole
 // characters, every position lies where a fresh layout puts it (under a font with a stop
 // after every code point), positions go on left to right under one that draws clusters
-// of several, a point finds no place inside a cluster, and undoing every step gives back the text as it came.
+// of several, a point finds no place inside a cluster, the character index that screen
+// readers are answered from (kept across the edits as the box keeps it) agrees with a
+// fresh count at any offset, and undoing every step gives back the text as it came.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/recordbox/RecordCharacterIndex.h"
 #include "app/recordbox/RecordDocument.h"
 #include "app/recordbox/RecordText.h"
 #include "tests/support/FakeMeasure.h"
@@ -71,6 +76,23 @@ double ReferenceX(const RecordText& text, std::size_t position, double tab)
     return x;
 }
 
+// Reads the index at offsets the input picks, in bytes and in characters, and compares
+// each answer with a count from the start.
+void CheckIndex(CharacterIndex& index, const std::string& bytes, Input& input)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < bytes.size(); i += CharacterLength(bytes, i))
+        starts.push_back(i);
+    for (unsigned probe = input.Byte() % 4 + 1; probe > 0; --probe) {
+        const std::size_t byte = (input.Byte() << 8 | input.Byte()) % (bytes.size() + 2); // past the end too
+        const std::size_t before = static_cast<std::size_t>(
+            std::lower_bound(starts.begin(), starts.end(), byte) - starts.begin());
+        Check(index.CharacterAt(bytes, byte) == before);
+        const std::size_t character = (input.Byte() << 8 | input.Byte()) % (starts.size() + 2);
+        Check(index.ByteAt(bytes, character) == (character < starts.size() ? starts[character] : bytes.size()));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -88,28 +110,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr float kTab = 64;
     layout.Reset(kTab);
 
-    // The text: a piece of the input, repeated to make long lines of it.
+    // The text: a piece of the input, repeated to make long lines of it (up to 8 KB: the
+    // character index keeps a mark every 4 KB).
     const std::string_view seed = input.Piece(input.Byte());
     std::string initial;
-    for (unsigned times = input.Byte() % 16 + 1; times > 0; --times)
+    for (unsigned times = input.Byte() % 32 + 1; times > 0; --times)
         initial.append(seed);
     document.Assign(initial);
+    CharacterIndex index;
+    CheckIndex(index, text.Bytes(), input);
 
     for (int step = 0; step < 32 && !input.rest.empty(); ++step) {
         const unsigned what = input.Byte();
         const std::size_t at = text.Size() ? (input.Byte() << 8 | input.Byte()) % (text.Size() + 1) : 0;
         RecordText::Change change;
-        if (what % 8 == 6 && text.CanUndo())
+        // The index follows each change as the box's accessible object makes it follow:
+        // the span of characters the change can touch, counted before and after.
+        const auto replacing = [&](std::size_t from, std::size_t removed) {
+            const std::size_t spanFrom = CharacterIndex::SpanStart(text.Bytes(), from);
+            const std::size_t oldEnd = CharacterIndex::SpanEnd(text.Bytes(), from + removed);
+            return std::array<std::size_t, 3>{spanFrom, oldEnd,
+                                              index.CharacterAt(text.Bytes(), oldEnd) -
+                                                  index.CharacterAt(text.Bytes(), spanFrom)};
+        };
+        std::array<std::size_t, 3> span{};
+        if (what % 8 == 6 && text.CanUndo()) {
+            span = replacing(text.NextUndo().at, text.NextUndo().removed);
             change = document.Undo();
-        else if (what % 8 == 7 && text.CanRedo())
+        } else if (what % 8 == 7 && text.CanRedo()) {
+            span = replacing(text.NextRedo().at, text.NextRedo().removed);
             change = document.Redo();
-        else {
+        } else {
             const std::size_t to = std::min(text.Size(), at + input.Byte() % 16);
             const auto edit = static_cast<RecordText::Edit>(what / 8 % 5);
             // Backspace and Delete remove, as the keys do; the others may put bytes in.
             const bool removes = edit == RecordText::Edit::Backspace || edit == RecordText::Edit::Delete;
+            span = replacing(at, to - at);
             change = document.Replace(at, to, removes ? std::string_view() : input.Piece(input.Byte() % 8), edit);
         }
+        index.Replaced(text.Bytes(), span[0], span[1],
+                       CharacterIndex::SpanEnd(text.Bytes(), change.at + change.inserted), span[2]);
+        CheckIndex(index, text.Bytes(), input);
         CheckText(text);
         const std::size_t probe = text.Boundary(at);
         const std::size_t line = text.LineOf(probe);

@@ -179,6 +179,8 @@ void DrawnRecordBox::TextReplacing(std::size_t at, std::size_t removed)
 
 void DrawnRecordBox::TextReplaced(const RecordText::Change& change)
 {
+    if (change.whole || change.removed > 0 || change.inserted > 0)
+        moving_.reset(); // the bytes a drag in the box took may be gone: it moves nothing
     if (change.whole) { // a new record: shown from its start
         topLine_ = 0;
         xOffset_ = 0;
@@ -273,7 +275,7 @@ std::size_t DrawnRecordBox::PositionFromPoint(const wxPoint& point)
 {
     const double row = std::floor(static_cast<double>(point.y) / lineHeight_) + static_cast<double>(topLine_);
     const std::size_t line = static_cast<std::size_t>(std::clamp(row, 0.0, static_cast<double>(text_.LineCount() - 1)));
-    return layout_.PositionAt(line, point.x - kMargin + xOffset_);
+    return layout_.PositionAt(line, static_cast<double>(point.x) - kMargin + xOffset_);
 }
 
 void DrawnRecordBox::EnsureCaretVisible()

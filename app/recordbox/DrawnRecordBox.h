@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -162,10 +163,21 @@ private:
         wxPoint pressed;      // where the button went down
         std::size_t dropAt;   // where it would go
         bool started = false; // whether the pointer has moved far enough
+        std::size_t start = 0, end = 0; // the bytes dragged: the selection when the button went down
     };
-    std::optional<Moving> moving_;
+    std::optional<Moving> moving_; // until the text changes under it
+    struct Outgoing {                // the selection dragged out of the box
+        std::size_t start = 0, end = 0;
+        std::string bytes;           // what was there: the drop moves them only while they still are
+        bool droppedBack = false;    // dropped on the box again
+        bool closeAsked = false;     // the window was asked to close meanwhile
+        bool StillAt(const std::string& text) const
+        {
+            return end <= text.size() && std::string_view(text).substr(start, end - start) == bytes;
+        }
+    };
+    std::optional<Outgoing> outgoing_;
     std::optional<std::size_t> dragOverAt_; // where a drag from outside the box would go
-    bool draggingOut_ = false, droppedBack_ = false; // the selection dragged out; dropped on the box again
     wxTimer blink_, dragScroll_;
     std::vector<CaretStop> compositionStops_; // where a caret stands in it, as drawn
     RecordBoxObserver* observer_ = nullptr;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "app/platform/gtk/RecordDrag.h"
@@ -54,8 +55,11 @@ std::optional<std::size_t> DrawnRecordBox::DropCaret() const
 
 void DrawnRecordBox::DragOut()
 {
-    const std::size_t start = GetSelectionStart(), end = GetSelectionEnd();
-    const std::string selected = GetSelectedBytes();
+    // The bytes the drag took, whatever the selection is now.
+    Outgoing outgoing;
+    outgoing.start = moving_->start;
+    outgoing.end = moving_->end;
+    outgoing.bytes = text_.Bytes().substr(outgoing.start, outgoing.end - outgoing.start);
     // The drag takes the pointer from here: the box lets it go, and shows no drop caret
     // until the drag comes back over it.
     moving_.reset();
@@ -66,15 +70,34 @@ void DrawnRecordBox::DragOut()
     SetCursor(wxCursor(wxCURSOR_IBEAM));
     Refresh();
 
-    draggingOut_ = true;
-    droppedBack_ = false;
-    const wxDragResult result = DragBytes(*this, selected);
-    draggingOut_ = false;
+    // A close asked for meanwhile ends the drag, then the window: closed under the drag,
+    // the window would go while the drag still waits for it, for ever.
+    wxWindow* top = wxGetTopLevelParent(this);
+    const auto closing = [this](wxCloseEvent& event) {
+        if (!outgoing_ || !event.CanVeto())
+            return event.Skip();
+        outgoing_->closeAsked = true;
+        event.Veto();
+        CancelDrag();
+    };
+    if (top)
+        top->Bind(wxEVT_CLOSE_WINDOW, closing);
+    outgoing_ = outgoing;
+    const wxDragResult result = DragBytes(*this, outgoing.bytes);
+    outgoing = *outgoing_;
+    outgoing_.reset();
+    if (top)
+        top->Unbind(wxEVT_CLOSE_WINDOW, closing);
     DragLeft();
-    // Moved to another program: the selection goes, as one step of its own. Dropped on
-    // the box again, it has moved already.
-    if (!droppedBack_ && result == wxDragMove && text_.Bytes().compare(start, end - start, selected) == 0)
-        Replace(start, end, std::string());
+    if (outgoing.closeAsked && top) {
+        top->Close();
+        return;
+    }
+    // Moved to another program: the dragged bytes go, as one step of their own, if they
+    // are still where they were (the text may have changed during the drag). Dropped on
+    // the box again, they have moved already.
+    if (!outgoing.droppedBack && result == wxDragMove && outgoing.StillAt(text_.Bytes()))
+        Replace(outgoing.start, outgoing.end, std::string());
 }
 
 wxDragResult DrawnRecordBox::DragOver(const wxPoint& point, wxDragResult suggested)
@@ -86,7 +109,7 @@ wxDragResult DrawnRecordBox::DragOver(const wxPoint& point, wxDragResult suggest
     }
     // The box's own selection moves unless Ctrl is held, as within the box; text from
     // elsewhere is moved or copied as its program and the keys held suggest.
-    if (draggingOut_)
+    if (outgoing_)
         return wxGetMouseState().ControlDown() ? wxDragCopy : wxDragMove;
     return suggested;
 }
@@ -103,10 +126,14 @@ wxDragResult DrawnRecordBox::Dropped(const wxPoint& point, const std::string& by
 {
     DragLeft();
     const std::size_t at = PositionFromPoint(point);
-    if (draggingOut_) {
-        droppedBack_ = true;
-        moving_ = Moving{wxPoint(), at, true};
-        Drop(suggested == wxDragCopy);
+    if (outgoing_) {
+        outgoing_->droppedBack = true;
+        // The dragged bytes move within the box, if they are still where they were;
+        // otherwise they go in here as bytes from elsewhere would.
+        if (outgoing_->StillAt(text_.Bytes()))
+            editor_.MoveBytes(outgoing_->start, outgoing_->end, at, suggested == wxDragCopy);
+        else
+            Replace(at, at, outgoing_->bytes);
         return suggested;
     }
     if (bytes.empty())

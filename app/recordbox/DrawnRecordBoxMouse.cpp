@@ -34,7 +34,7 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
         // A press inside the selection may begin to drag it elsewhere; until the pointer
         // moves, nothing changes.
         if (!event.ShiftDown() && GetSelectionStart() < at && at < GetSelectionEnd())
-            moving_ = Moving{event.GetPosition(), at};
+            moving_ = Moving{event.GetPosition(), at, false, GetSelectionStart(), GetSelectionEnd()};
         else
             MoveCaret(at, event.ShiftDown());
     } else if (type == wxEVT_LEFT_DCLICK)
@@ -65,7 +65,9 @@ void DrawnRecordBox::Drop(bool copy)
         MoveCaret(moving.dropAt, false);
         return;
     }
-    if (!editor_.DropSelection(moving.dropAt, copy))
+    // The bytes the drag took: the selection may have changed since (a screen reader
+    // sets it, say); a change of the text ends the drag (see TextReplaced).
+    if (!editor_.MoveBytes(moving.start, moving.end, moving.dropAt, copy))
         Refresh(); // dropped on itself: the drop caret goes
 }
 

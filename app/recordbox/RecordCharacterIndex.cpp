@@ -105,13 +105,16 @@ std::size_t CharacterIndex::Replaced(std::string_view bytes, std::size_t from, s
     marks_.resize(kept);
     const std::size_t start = CharacterAt(bytes, from);
     const std::size_t newCharacters = CharacterAt(bytes, newEnd) - start;
-    // The count may have left a mark at newEnd itself, which the first moved mark repeats.
-    if (!marks_.empty() && marks_.back().byte >= newEnd)
-        marks_.pop_back();
+    // The count may have left a mark at newEnd itself, which the first moved mark repeats;
+    // and the first mark, at the start, stays whatever lands there (an edit at the start
+    // that leaves no bytes there moves the next mark onto it).
     for (Mark mark : after) {
         mark.byte = mark.byte - oldEnd + newEnd;
         mark.character = mark.character - oldCharacters + newCharacters;
-        marks_.push_back(mark);
+        while (marks_.size() > 1 && marks_.back().byte >= mark.byte)
+            marks_.pop_back();
+        if (mark.byte > marks_.back().byte)
+            marks_.push_back(mark);
     }
     return newCharacters;
 }

@@ -120,6 +120,12 @@ void RecordLayout::Measure(Block& block, std::size_t at, double x)
         right = run.Right();
     block.width = right - x;
     block.measured = true;
+    block.phase = std::fmod(x, static_cast<double>(tab_));
+}
+
+bool RecordLayout::StillMeasured(const Block& block, double x) const
+{
+    return block.measured && (!block.tabs || std::abs(std::fmod(x, static_cast<double>(tab_)) - block.phase) < 1e-6);
 }
 
 void RecordLayout::Changed(const RecordText::Change& change)
@@ -170,10 +176,8 @@ void RecordLayout::Changed(const RecordText::Change& change)
         blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(first));
         blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(first), pieces.begin(), pieces.end());
     }
-    // Tabs after the change now start elsewhere.
-    for (Block& block : blocks)
-        if (block.tabs)
-            block.measured = false;
+    // Blocks with tabs after the change may now start elsewhere from a tab stop: each is
+    // measured again when it is next reached, if it does (see StillMeasured).
 }
 
 void RecordLayout::LinesChanged(const RecordText::Change& change)
@@ -264,7 +268,7 @@ template <typename Pass> RecordLayout::Runs RecordLayout::RunsAfter(std::size_t 
     double x = 0;
     std::size_t block = 0;
     for (; block + 1 < blocks.size(); ++block) {
-        if (!blocks[block].measured)
+        if (!StillMeasured(blocks[block], x))
             Measure(blocks[block], from, x);
         if (!pass(blocks[block], x))
             break;

@@ -30,7 +30,8 @@ class RecordLayout {
         std::size_t length;
         double width = 0;
         bool measured = false;
-        bool tabs = false; // its width then depends on where it starts
+        bool tabs = false; // its width then depends on where it starts:
+        double phase = 0;  // where, from the tab stop before it, when it was measured
     };
 
 public:
@@ -100,6 +101,9 @@ private:
     std::vector<Block> Blocks(std::size_t from, std::size_t to) const; // [from, to) cut into blocks
     Line& LongLine(std::size_t line);
     void Measure(Block& block, std::size_t at, double x);
+    // Whether the block's width holds where it starts now, at `x`: a block with tabs is
+    // measured again once it starts elsewhere from a tab stop.
+    bool StillMeasured(const Block& block, double x) const;
     // An edit that moved line breaks: the long lines it falls in keep the blocks it did
     // not touch, and those after it move to their new numbers.
     void LinesChanged(const RecordText::Change& change);

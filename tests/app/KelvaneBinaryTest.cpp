@@ -197,6 +197,43 @@ TEST(KelvaneBinary, CloseDuringAClipboardWaitEndsCleanly)
     ::pclose(owner);
 }
 
+// A close asked for while the record is dragged out of the box (held over nothing, or
+// dropped on a program that takes the drop and never finishes it): the drag ends, and
+// so does the program.
+TEST(KelvaneBinary, CloseDuringADragEndsTheDragAndTheProgram)
+{
+    const struct {
+        const char* name;
+        bool dropped;
+    } cases[] = {{"held over nothing", false}, {"dropped on a program that never finishes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        SetClipboard("(;B[pd];W[dp]C[move me];B[qq])");
+        FILE* target = ::popen(X11_HELPER " hang-drop 1000 800 150 150", "r");
+        ASSERT_NE(target, nullptr);
+        char line[16] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, target), nullptr);
+
+        Program kelvane;
+        const std::string window = WaitForWindow(" Kelvane");
+        ASSERT_FALSE(window.empty()) << "no window";
+        ClickAt(window, 15 + 100, 12 + 8);
+        Shell("xdotool key ctrl+a");
+        const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
+        const int left = std::stoi(geometry.substr(geometry.find("X=") + 2));
+        const int top = std::stoi(geometry.substr(geometry.find("Y=") + 2));
+        const auto at = [](int x, int y) { return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2"; };
+        Shell("xdotool" + at(left + 15 + 40, top + 12 + 8) + " mousedown 1 sleep 0.2" + at(left + 15 + 60, top + 12 + 10) +
+              (c.dropped ? at(1060, 860) + at(1070, 870) + " mouseup 1" : at(5, 5) + at(8, 8)));
+        EXPECT_EQ(kelvane.CloseAndWait(window), 0) << "the program did not end";
+        Shell("xdotool mouseup 1");
+
+        ::kill(std::stoi(line), SIGTERM);
+        ::pclose(target);
+    }
+}
+
 // With nobody owning the clipboard (a fresh session, or after the program that copied
 // has quit) the answer comes at once: no start waits for the owner's time.
 TEST(KelvaneBinary, StartsWithoutWaitingWhenNobodyOwnsTheClipboard)

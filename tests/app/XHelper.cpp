@@ -3,6 +3,10 @@
 //   x11-helper wait-window NAME   waits until a window named NAME is mapped
 //   x11-helper hang-clipboard     owns the clipboard and never answers a request;
 //                                 prints its process id once it owns it
+//   x11-helper hang-drop X Y W H  a window there that takes every drag offered to it and,
+//                                 once the drag is dropped, never asks for the data nor
+//                                 says the drop is over; prints its process id once it
+//                                 is mapped
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -76,6 +80,42 @@ int HangClipboard(Display* display)
     }
 }
 
+int HangDrop(Display* display, int x, int y, int width, int height)
+{
+    const Window root = DefaultRootWindow(display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True; // placed where asked, with or without a window manager
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    const Window window =
+        XCreateWindow(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    const long version = 5;
+    XChangeProperty(display, window, XInternAtom(display, "XdndAware", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
+    XMapWindow(display, window);
+    XSync(display, False);
+    std::printf("%d\n", static_cast<int>(getpid()));
+    std::fflush(stdout);
+    const Atom position = XInternAtom(display, "XdndPosition", False), status = XInternAtom(display, "XdndStatus", False);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != ClientMessage || event.xclient.message_type != position)
+            continue; // XdndEnter, XdndLeave, and XdndDrop above all: left unanswered
+        // Takes it, with the action the source proposes.
+        XEvent reply{};
+        reply.xclient.type = ClientMessage;
+        reply.xclient.window = static_cast<Window>(event.xclient.data.l[0]);
+        reply.xclient.message_type = status;
+        reply.xclient.format = 32;
+        reply.xclient.data.l[0] = static_cast<long>(window);
+        reply.xclient.data.l[1] = 1 | 2; // accepted; more positions wanted
+        reply.xclient.data.l[4] = event.xclient.data.l[4];
+        XSendEvent(display, reply.xclient.window, False, NoEventMask, &reply);
+        XFlush(display);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +131,8 @@ int main(int argc, char** argv)
         return WaitWindow(display, argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "hang-clipboard") == 0)
         return HangClipboard(display);
-    std::fprintf(stderr, "usage: x11-helper close WINDOW | wait-window NAME | hang-clipboard\n");
+    if (argc == 6 && std::strcmp(argv[1], "hang-drop") == 0)
+        return HangDrop(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    std::fprintf(stderr, "usage: x11-helper close WINDOW | wait-window NAME | hang-clipboard | hang-drop X Y W H\n");
     return 2;
 }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
@@ -37,6 +38,13 @@ constexpr const char* kName = "Record";
 gint ToInt(std::size_t n)
 {
     return static_cast<gint>(std::min<std::size_t>(n, INT_MAX));
+}
+
+// A coordinate worked out in 64 bits (a client's point less an origin, an x plus a
+// width), brought back into an int's range.
+gint Clamped(long long n)
+{
+    return static_cast<gint>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
 // Between the box and its accessible object.
@@ -384,8 +392,8 @@ void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* wid
         return;
     const wxRect rect = CharacterRect(*link->Box(), link->ByteAt(offset));
     const wxPoint origin = ClientOrigin(*link->Box(), coords);
-    *x = rect.x + origin.x;
-    *y = rect.y + origin.y;
+    *x = Clamped(static_cast<long long>(rect.x) + origin.x);
+    *y = Clamped(static_cast<long long>(rect.y) + origin.y);
     *width = rect.width;
     *height = rect.height;
 }
@@ -408,7 +416,8 @@ void GetRangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords, A
         }
     }
     const wxPoint origin = ClientOrigin(box, coords);
-    *rect = AtkTextRectangle{area.x + origin.x, area.y + origin.y, area.width, area.height};
+    *rect = AtkTextRectangle{Clamped(static_cast<long long>(area.x) + origin.x),
+                             Clamped(static_cast<long long>(area.y) + origin.y), area.width, area.height};
 }
 
 gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords)
@@ -417,10 +426,87 @@ gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords)
     if (!link)
         return -1;
     DrawnRecordBox& box = *link->Box();
-    const wxPoint point = wxPoint(x, y) - ClientOrigin(box, coords);
-    if (!wxRect(box.GetClientSize()).Contains(point))
+    // The client's point may lie anywhere in an int's range: worked out in 64 bits.
+    const wxPoint origin = ClientOrigin(box, coords);
+    const long long px = static_cast<long long>(x) - origin.x, py = static_cast<long long>(y) - origin.y;
+    const wxSize size = box.GetClientSize();
+    if (px < 0 || py < 0 || px >= size.x || py >= size.y)
         return -1;
-    return ToInt(link->CharacterAt(box.PositionFromPoint(point)));
+    return ToInt(link->CharacterAt(box.PositionFromPoint(wxPoint(static_cast<int>(px), static_cast<int>(py)))));
+}
+
+// Whether [low, high) lies in [from, to) as far as `clip` asks: a side it clips must
+// not be crossed, one it does not clip need only be reached past.
+bool Within(long long low, long long high, long long from, long long to, AtkTextClipType clip)
+{
+    const bool clipMin = clip == ATK_TEXT_CLIP_MIN || clip == ATK_TEXT_CLIP_BOTH;
+    const bool clipMax = clip == ATK_TEXT_CLIP_MAX || clip == ATK_TEXT_CLIP_BOTH;
+    if (clipMin ? low < from : (high <= from && !(low == high && low == from)))
+        return false;
+    return clipMax ? high <= to : low < to;
+}
+
+// The text within a rectangle, one range on each line shown there. Worked out from the
+// box's layout over the lines the rectangle covers in the box's client area and the
+// characters it covers on them: its cost is what the rectangle shows, however long the
+// lines (ATK's own answer measures every character of every line the rectangle touches).
+AtkTextRange** GetBoundedRanges(AtkText* text, AtkTextRectangle* rect, AtkCoordType coords, AtkTextClipType xClip,
+                                AtkTextClipType yClip)
+{
+    std::vector<AtkTextRange*> ranges;
+    Link* link = LinkOf(text);
+    if (link && rect) {
+        DrawnRecordBox& box = *link->Box();
+        const RecordText& record = box.Text();
+        const wxPoint origin = ClientOrigin(box, coords);
+        // The rectangle in the box's client coordinates, in 64 bits, and what of it the box shows.
+        const long long left = static_cast<long long>(rect->x) - origin.x, top = static_cast<long long>(rect->y) - origin.y;
+        const long long right = left + std::max(0, rect->width), bottom = top + std::max(0, rect->height);
+        const wxSize client = box.GetClientSize();
+        const long long lineHeight = std::max(1, box.GetLineHeight());
+        const long long shownTop = std::max(top, 0LL), shownBottom = std::min<long long>(bottom, client.y);
+        const long long shownLeft = std::max(left, 0LL), shownRight = std::min<long long>(right, client.x);
+        for (long long row = shownTop / lineHeight; shownLeft < shownRight && row * lineHeight < shownBottom; ++row) {
+            const std::size_t line = box.GetFirstVisibleLine() + static_cast<std::size_t>(row);
+            if (line >= record.LineCount())
+                break;
+            if (!Within(row * lineHeight, (row + 1) * lineHeight, top, bottom, yClip))
+                continue;
+            // From the character at the rectangle's left edge (one before, for a clip that
+            // takes a character cut there) to the first past its right edge.
+            const int y = static_cast<int>(row * lineHeight);
+            const std::size_t lineStart = record.LineStart(line), lineEnd = record.LineEnd(line);
+            std::size_t at = std::clamp(box.PositionFromPoint(wxPoint(static_cast<int>(shownLeft), y)), lineStart, lineEnd);
+            if (at > lineStart)
+                at = record.PreviousCharacter(at);
+            std::size_t from = lineEnd, to = lineEnd;
+            for (long long charLeft = box.PointFromPosition(at).x; at < lineEnd;) {
+                const std::size_t next = record.NextCharacter(at);
+                const long long charRight = box.PointFromPosition(next).x;
+                if (charLeft >= right || charLeft >= client.x)
+                    break;
+                if (Within(charLeft, charRight, left, right, xClip)) {
+                    if (from == lineEnd)
+                        from = at;
+                    to = next;
+                } else if (from != lineEnd)
+                    break;
+                at = next;
+                charLeft = charRight;
+            }
+            if (from == lineEnd)
+                continue;
+            auto* range = g_new0(AtkTextRange, 1);
+            range->start_offset = ToInt(link->CharacterAt(from));
+            range->end_offset = ToInt(link->CharacterAt(to));
+            range->content = Duplicate(link->TextOf(from, to));
+            GetRangeExtents(text, range->start_offset, range->end_offset, coords, &range->bounds);
+            ranges.push_back(range);
+        }
+    }
+    auto** list = g_new0(AtkTextRange*, ranges.size() + 1);
+    std::copy(ranges.begin(), ranges.end(), list);
+    return list;
 }
 
 void TextInit(AtkTextIface* iface)
@@ -442,6 +528,7 @@ void TextInit(AtkTextIface* iface)
     iface->get_character_extents = GetCharacterExtents;
     iface->get_range_extents = GetRangeExtents;
     iface->get_offset_at_point = GetOffsetAtPoint;
+    iface->get_bounded_ranges = GetBoundedRanges;
 }
 
 // EditableText: each edit goes through the box as one undo step, as UTF-8 bytes -------
@@ -457,7 +544,9 @@ void InsertText(AtkEditableText* text, const gchar* string, gint length, gint* p
     Link* link = LinkOf(text);
     if (!link || !string || !position)
         return;
-    const std::string bytes(string, length < 0 ? std::strlen(string) : static_cast<std::size_t>(length));
+    // The client's length is read as far as its string goes: a length below zero means
+    // up to the NUL, and no length reaches past it.
+    const std::string bytes(string, length < 0 ? std::strlen(string) : strnlen(string, static_cast<std::size_t>(length)));
     const std::size_t at = link->ByteAt(*position);
     link->Box()->ReplaceBytes(at, at, bytes);
     *position = ToInt(link->CharacterAt(at + bytes.size()));

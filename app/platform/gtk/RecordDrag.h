@@ -30,4 +30,13 @@ private:
 // the mouse not captured. What the drop did: wxDragMove when the program that took them
 // moved them (so they are to go from the window), wxDragCopy when it copied them, and
 // wxDragCancel when nothing took them.
+//
+// A drop that is not over within the clipboard's wait for an owner (Clipboard::
+// kOwnerTimeout) once the button is let go, with no sign of the program that took it
+// (it hangs, or died), is given up: the drag ends as wxDragCancel and the window has
+// the keyboard and the mouse back.
 wxDragResult DragBytes(wxWindow& window, const std::string& bytes);
+
+// Ends the drag DragBytes is waiting for, if any, as wxDragCancel (the window is asked
+// to close meanwhile, say).
+void CancelDrag();

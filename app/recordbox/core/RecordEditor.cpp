@@ -243,10 +243,16 @@ void RecordEditor::ExtendSelection(std::size_t position)
 
 bool RecordEditor::DropSelection(std::size_t at, bool copy)
 {
-    const std::size_t start = SelectionStart(), end = SelectionEnd();
-    at = std::min(at, Text().Size());
-    const std::string selected = SelectedBytes();
+    return MoveBytes(SelectionStart(), SelectionEnd(), at, copy);
+}
+
+bool RecordEditor::MoveBytes(std::size_t start, std::size_t end, std::size_t at, bool copy)
+{
     const std::string& bytes = Text().Bytes();
+    end = std::min(end, bytes.size());
+    start = std::min(start, end);
+    at = std::min(at, bytes.size());
+    const std::string selected = bytes.substr(start, end - start);
     if (copy) {
         Replace(at, at, selected);
         Select(at, at + selected.size());

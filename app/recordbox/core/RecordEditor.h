@@ -69,6 +69,9 @@ public:
     // The selection dropped at `at`: moved there, or copied with `copy`, as one undo step,
     // and selected there. Dropped within itself, nothing changes; false then.
     bool DropSelection(std::size_t at, bool copy);
+    // The same for bytes [start, end), whatever is selected now (a drag remembers the bytes
+    // it took: the selection may have changed under it).
+    bool MoveBytes(std::size_t start, std::size_t end, std::size_t at, bool copy);
 
 private:
     struct KeyBinding;

@@ -2,7 +2,10 @@
 // (xdotool) where the toolkit's own handling matters: scroll bars, the mouse held down.
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -409,6 +412,82 @@ TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
     EXPECT_EQ(other->GetValue().utf8_string(), others);
     box->Undo();
     EXPECT_EQ(box->GetBytes(), record) << "one undo puts it back";
+
+    // The box changed while the drag lasted (by a screen reader, say): the drop moves the
+    // bytes that were dragged, from where they were, and only while they are still there;
+    // otherwise they go in where they are dropped and nothing else goes.
+    struct During {
+        const char* name;
+        std::function<void()> change; // made as the drag leaves the box
+        bool back;                    // dropped on the box again (else moved to the text view)
+        std::string left;             // what the box then holds
+    };
+    const During changes[] = {
+        {"the text replaced, moved away", [&] { box->ReplaceBytes(0, box->GetLength(), "x"); }, false, "x"},
+        {"the selection changed, dropped back", [&] { box->SetSelection(0, 2); }, true, moved},
+        {"the text replaced, dropped back", [&] { box->ReplaceBytes(0, box->GetLength(), "x"); }, true, "xC[move me]"},
+    };
+    for (const During& c : changes) {
+        SCOPED_TRACE(c.name);
+        box->SetBytes(record);
+        box->SetSelection(start, end);
+        other->ChangeValue(wxString::FromUTF8(others));
+        Pump(std::chrono::milliseconds(600));
+        const std::function<void()>* change = &c.change;
+        const gulong handler = g_signal_connect(box->m_wxwindow, "drag-begin",
+                                                G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer made) {
+                                                    (*static_cast<const std::function<void()>*>(made))();
+                                                }),
+                                                const_cast<std::function<void()>*>(change));
+        if (c.back)
+            drag({inBox(start + 3), inBox(start + 6), inView(4), inView(2), inBox(2, 6), inBox(2)}, "");
+        else
+            drag({inBox(start + 3), inBox(start + 6), inView(4, 6), inView(4)}, "shift");
+        g_signal_handler_disconnect(box->m_wxwindow, handler);
+        EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == c.left; })) << box->GetBytes();
+        if (!c.back) {
+            const std::string taken = others.substr(0, 4) + "C[move me]" + others.substr(4);
+            EXPECT_TRUE(PumpUntil([&] { return other->GetValue().utf8_string() == taken; })) << other->GetValue();
+        }
+    }
+}
+
+// A program that takes the drop and then never asks for the data nor says it is done (it
+// hangs, or died): the box waits no longer than it waits for a clipboard's owner, then
+// the drag is over, nothing has moved, and the box takes keys again.
+TEST_F(RecordBoxWindow, ADropThatNeverEndsGivesTheBoxBack)
+{
+    const GdkRectangle origin = OnScreen(box->m_wxwindow);
+    const int targetX = origin.x + origin.width + 40, targetY = origin.y;
+    FILE* target = ::popen((std::string(X11_HELPER) + " hang-drop " + std::to_string(targetX) + " " +
+                            std::to_string(targetY) + " 150 150").c_str(), "r");
+    ASSERT_NE(target, nullptr);
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, target), nullptr);
+
+    const std::string record = "(;B[pd];W[dp]C[move me];B[qq])";
+    const std::size_t start = record.find("C["), end = record.find(";B[qq]");
+    box->SetBytes(record);
+    box->SetSelection(start, end);
+    box->SetFocus();
+    Pump(std::chrono::milliseconds(600));
+    const auto inBox = [&](std::size_t position) {
+        const wxPoint at = box->PointFromPosition(position);
+        return std::to_string(origin.x + at.x + 1) + " " + std::to_string(origin.y + at.y + 5);
+    };
+    const std::string onTarget = std::to_string(targetX + 60) + " " + std::to_string(targetY + 60);
+    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + inBox(start + 3) + " mousedown 1 sleep 0.2 mousemove " +
+                                inBox(start + 6) + " sleep 0.2 mousemove " + onTarget + " sleep 0.2 mousemove " +
+                                std::to_string(targetX + 70) + " " + std::to_string(targetY + 70) +
+                                " sleep 0.2 mouseup 1"),
+              0);
+    EXPECT_TRUE(PumpUntil([&] { return box->GetSelectionStart() == start && box->GetSelectionEnd() == end; }));
+    box->GotoPos(record.size());
+    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + inBox(record.size()) + " click 1 sleep 0.2 type x"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return box->GetBytes() == record + "x"; })) << box->GetBytes();
+
+    ::kill(std::stoi(line), SIGTERM);
+    ::pclose(target);
 }
 
 // A control character is drawn as its name in a frame, by the box itself: the same

@@ -1,7 +1,9 @@
 // The record box's accessible object inside the program, through ATK itself: what the
 // AT-SPI test (tests/app/accessibility) cannot see from outside: offsets out of range,
 // the box going away under a screen reader, and signals only once someone reads.
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -146,6 +148,130 @@ TEST_F(RecordBoxAccessible, GoesDefunctWithTheBox)
     EXPECT_EQ(atk_text_get_caret_offset(text), 0);
     atk_editable_text_insert_text(ATK_EDITABLE_TEXT(accessible), "x", 1, nullptr);
     g_object_unref(accessible);
+}
+
+// A client's string is read no further than it goes, whatever length comes with it (a
+// length below zero means "up to the NUL"): bytes past it are no one's text.
+TEST_F(RecordBoxAccessible, InsertsNoMoreOfAClientsStringThanItHolds)
+{
+    // The string, then bytes that are not the client's string but lie after it in memory.
+    const std::string memory = std::string("ab") + '\0' + std::string(300, 'z');
+    const struct {
+        const char* string;
+        gint length;
+        std::string inserted;
+    } cases[] = {
+        {memory.c_str(), 100000, "ab"},
+        {memory.c_str(), 200, "ab"},
+        {memory.c_str(), -1, "ab"},
+        {memory.c_str(), -7, "ab"},
+        {memory.c_str(), 1, "a"},
+        {memory.c_str(), 0, ""},
+        {"\xe6\x9c\xac", 2, "\xe6\x9c"}, // bytes as they come, even cut short
+    };
+    for (const auto& c : cases) {
+        box->SetBytes(kRecord);
+        gint position = 2;
+        atk_editable_text_insert_text(ATK_EDITABLE_TEXT(accessible), c.string, c.length, &position);
+        const std::string expected = kRecord.substr(0, 2) + c.inserted + kRecord.substr(2);
+        EXPECT_TRUE(box->GetBytes() == expected) << c.length << ": " << box->GetLength() << " bytes"; // not the memory past it
+        EXPECT_EQ(position, 2 + static_cast<gint>(c.inserted.size())) << c.length; // each byte here a character
+    }
+}
+
+// Points and rectangles come from the client as it likes: anywhere in the range of an
+// int, and a rectangle whose right or bottom edge lies past it.
+TEST_F(RecordBoxAccessible, AnswersPointsAndRectanglesAnywhere)
+{
+    const gint far[] = {INT_MIN, INT_MIN + 1, -1, INT_MAX - 1, INT_MAX};
+    for (const AtkCoordType coords : {ATK_XY_SCREEN, ATK_XY_WINDOW, ATK_XY_PARENT}) {
+        for (const gint x : far)
+            for (const gint y : far)
+                EXPECT_EQ(atk_text_get_offset_at_point(text, x, y, coords), -1) << x << " " << y;
+        for (const gint x : far) {
+            AtkTextRectangle rect{x, x, INT_MAX, INT_MAX};
+            AtkTextRange** ranges = atk_text_get_bounded_ranges(text, &rect, coords, ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE);
+            atk_text_free_ranges(ranges);
+        }
+    }
+}
+
+// The text within a rectangle, line by line, as the box shows it: a character cut by the
+// rectangle's edge is in it or not as the clip types say.
+TEST_F(RecordBoxAccessible, GivesTheTextWithinARectangle)
+{
+    box->SetBytes("(;B[pd]\n(;B[pd]C[abc]\n;B[qq])"); // the same characters begin both lines
+    Pump();
+    const auto extents = [&](gint offset) {
+        AtkTextRectangle r{};
+        atk_text_get_character_extents(text, offset, &r.x, &r.y, &r.width, &r.height, ATK_XY_WINDOW);
+        return r;
+    };
+    // From inside character 2 of the first line to inside character 5 of it, partly
+    // covering the second line.
+    const AtkTextRectangle from = extents(2), to = extents(5), below = extents(10);
+    ASSERT_GT(from.width, 2);
+    ASSERT_GT(to.width, 2);
+    const AtkTextRectangle rect{from.x + 1, from.y + 1, to.x + 1 - (from.x + 1), below.y + 2 - (from.y + 1)};
+    using Range = std::pair<gint, gint>;
+    const struct {
+        AtkTextClipType x, y;
+        std::vector<Range> ranges;
+    } cases[] = {
+        {ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE, {{2, 6}, {10, 14}}},
+        {ATK_TEXT_CLIP_MIN, ATK_TEXT_CLIP_NONE, {{3, 6}, {11, 14}}},
+        {ATK_TEXT_CLIP_MAX, ATK_TEXT_CLIP_NONE, {{2, 5}, {10, 13}}},
+        {ATK_TEXT_CLIP_BOTH, ATK_TEXT_CLIP_NONE, {{3, 5}, {11, 13}}},
+        {ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_MIN, {{10, 14}}}, // the first line begins above it
+        {ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_MAX, {{2, 6}}},   // the second ends below it
+        {ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_BOTH, {}},
+    };
+    const std::string shown = "(;B[pd]\n(;B[pd]C[abc]\n;B[qq])";
+    for (const auto& c : cases) {
+        AtkTextRectangle asked = rect;
+        AtkTextRange** ranges = atk_text_get_bounded_ranges(text, &asked, ATK_XY_WINDOW, c.x, c.y);
+        std::vector<Range> got;
+        for (AtkTextRange** range = ranges; range && *range; ++range) {
+            got.emplace_back((*range)->start_offset, (*range)->end_offset);
+            EXPECT_EQ((*range)->content, shown.substr(static_cast<std::size_t>((*range)->start_offset),
+                                                      static_cast<std::size_t>((*range)->end_offset - (*range)->start_offset)));
+            EXPECT_EQ((*range)->bounds.x, extents((*range)->start_offset).x);
+            EXPECT_EQ((*range)->bounds.y, extents((*range)->start_offset).y);
+        }
+        EXPECT_EQ(got, c.ranges) << c.x << " " << c.y;
+        atk_text_free_ranges(ranges);
+    }
+}
+
+// On a record of one long line, the text within a small rectangle costs what the
+// rectangle holds, not what the line does: no character outside it is measured through
+// the text interface (as ATK's own answer measures every character of the line).
+TEST_F(RecordBoxAccessible, ARectangleCostsWhatItHolds)
+{
+    std::string record = "(;GM[1]";
+    while (record.size() < 60000)
+        record += ";B[pd];W[dp]C[\xe7\xa2\x81]";
+    box->SetBytes(record + ")");
+    Pump();
+    static int measured = 0;
+    AtkTextIface* iface = ATK_TEXT_GET_IFACE(text);
+    const auto extents = iface->get_character_extents;
+    static decltype(extents) original = extents;
+    iface->get_character_extents = [](AtkText* t, gint offset, gint* x, gint* y, gint* w, gint* h, AtkCoordType c) {
+        ++measured;
+        original(t, offset, x, y, w, h, c);
+    };
+    AtkTextRectangle rect{};
+    atk_text_get_character_extents(text, 3, &rect.x, &rect.y, &rect.width, &rect.height, ATK_XY_WINDOW);
+    rect.width = 200;
+    measured = 0;
+    AtkTextRange** ranges = atk_text_get_bounded_ranges(text, &rect, ATK_XY_WINDOW, ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE);
+    iface->get_character_extents = extents;
+    ASSERT_TRUE(ranges && ranges[0]);
+    EXPECT_EQ(ranges[0]->start_offset, 3);
+    EXPECT_LT(ranges[0]->end_offset, 200);
+    EXPECT_LT(measured, 1000);
+    atk_text_free_ranges(ranges);
 }
 
 } // namespace

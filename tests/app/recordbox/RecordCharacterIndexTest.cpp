@@ -146,4 +146,42 @@ TEST(CharacterIndex, FollowsEditsThatJoinAndSplitBytesThatAreNoText)
     }
 }
 
+// Edits at the very start that leave no new bytes there: the first line cut, Delete at
+// the start, a typed key taken back. The index must still know where the text starts.
+TEST(CharacterIndex, KeepsTheStartThroughEditsThatLeaveNothingAtIt)
+{
+    std::mt19937 random(5);
+    const std::string record = MixedRecord(2000, random); // more than a few kilobytes
+    const struct {
+        const char* what;
+        std::size_t removed;
+        std::string inserted;
+    } cases[] = {
+        {"Delete at the start", 1, ""},
+        {"the first line cut", record.find('\n') + 1, ""},
+        {"all but the last byte cut", record.size() - 1, ""},
+        {"a key typed at the start", 0, "x"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = record;
+        CharacterIndex index;
+        index.CharacterAt(bytes, bytes.size()); // counted once, as a screen reader's first question does
+        const auto replace = [&](std::size_t removed, const std::string& inserted) {
+            const std::size_t oldEnd = CharacterIndex::SpanEnd(bytes, removed);
+            const std::size_t oldCount = index.CharacterAt(bytes, oldEnd);
+            bytes.replace(0, removed, inserted);
+            index.Replaced(bytes, 0, oldEnd, CharacterIndex::SpanEnd(bytes, inserted.size()), oldCount);
+        };
+        replace(c.removed, c.inserted);
+        if (!c.inserted.empty())
+            replace(c.inserted.size(), ""); // and taken back
+        const std::vector<std::size_t> starts = CharacterStarts(bytes);
+        EXPECT_EQ(index.CharacterAt(bytes, 0), 0u) << c.what;
+        EXPECT_EQ(index.ByteAt(bytes, 0), 0u) << c.what;
+        EXPECT_EQ(index.CharacterAt(bytes, bytes.size()), starts.size()) << c.what;
+        const std::size_t middle = starts.size() / 2;
+        EXPECT_EQ(index.ByteAt(bytes, middle), starts[middle]) << c.what;
+    }
+}
+
 } // namespace

@@ -219,46 +219,53 @@ TEST(RecordLayout, AnEditCanJoinBytesAcrossBlocks)
 }
 
 // Showing the start of a record of megabytes on one line measures about a screenful;
-// a key typed in its middle measures about one block.
+// a key typed in its middle measures about one block, with tabs in the line or without
+// (a block with tabs is measured again only where it now starts elsewhere).
 TEST(RecordLayout, LongLinesAreMeasuredOnlyWhereShownOrChanged)
 {
-    FixedMeasure measure;
-    RecordText text;
-    RecordLayout layout(text, measure);
-    layout.Reset(kTab);
-    layout.Changed(text.Assign(OneLineRecord(10 << 20)));
+    for (const bool tabs : {false, true}) {
+        SCOPED_TRACE(tabs ? "with tabs" : "without tabs");
+        FixedMeasure measure;
+        RecordText text;
+        RecordLayout layout(text, measure);
+        layout.Reset(kTab);
+        std::string record = OneLineRecord(10 << 20);
+        for (std::size_t at = 50; tabs && at < record.size(); at += 97)
+            record[at] = '\t';
+        layout.Changed(text.Assign(record));
 
-    RunsShown(layout, 0, 0, 600);
-    layout.X(0);
-    EXPECT_LT(measure.measured, 4096u);
+        RunsShown(layout, 0, 0, 600);
+        layout.X(0);
+        EXPECT_LT(measure.measured, 4096u);
 
-    const std::size_t middle = text.Boundary(text.Size() / 2);
-    layout.X(middle);
-    measure.measured = 0;
-    layout.Changed(text.Replace(middle, middle, "x", RecordText::Edit::Typing));
-    layout.X(middle + 1);
-    RunsShown(layout, 0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300);
-    EXPECT_LT(measure.measured, 4096u);
-    EXPECT_EQ(layout.X(middle + 1), ReferenceX(text, middle + 1));
+        const std::size_t middle = text.Boundary(text.Size() / 2);
+        layout.X(middle);
+        measure.measured = 0;
+        layout.Changed(text.Replace(middle, middle, "x", RecordText::Edit::Typing));
+        layout.X(middle + 1);
+        RunsShown(layout, 0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300);
+        EXPECT_LT(measure.measured, 4096u);
+        EXPECT_EQ(layout.X(middle + 1), ReferenceX(text, middle + 1));
 
-    // Return there splits the line: both halves keep what was measured, and showing the
-    // end of the first and the start of the second measures about a block again.
-    measure.measured = 0;
-    layout.Changed(text.Replace(middle + 1, middle + 1, "\r\n", RecordText::Edit::Typing));
-    RunsShown(layout, 0, layout.X(middle + 1) - 600, layout.X(middle + 1));
-    RunsShown(layout, 1, 0, 600);
-    layout.X(text.LineStart(1) + 10);
-    EXPECT_LT(measure.measured, 4096u);
-    EXPECT_EQ(layout.X(middle + 1), ReferenceX(text, middle + 1));
-    EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
+        // Return there splits the line: both halves keep what was measured, and showing the
+        // end of the first and the start of the second measures about a block again.
+        measure.measured = 0;
+        layout.Changed(text.Replace(middle + 1, middle + 1, "\r\n", RecordText::Edit::Typing));
+        RunsShown(layout, 0, layout.X(middle + 1) - 600, layout.X(middle + 1));
+        RunsShown(layout, 1, 0, 600);
+        layout.X(text.LineStart(1) + 10);
+        EXPECT_LT(measure.measured, 4096u);
+        EXPECT_EQ(layout.X(middle + 1), ReferenceX(text, middle + 1));
+        EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
 
-    // And Backspace joins them again the same way.
-    measure.measured = 0;
-    layout.Changed(text.Replace(middle + 1, middle + 3, "", RecordText::Edit::Backspace));
-    layout.X(middle + 1);
-    RunsShown(layout, 0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300);
-    EXPECT_LT(measure.measured, 4096u);
-    EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
+        // And Backspace joins them again the same way.
+        measure.measured = 0;
+        layout.Changed(text.Replace(middle + 1, middle + 3, "", RecordText::Edit::Backspace));
+        layout.X(middle + 1);
+        RunsShown(layout, 0, layout.X(middle + 1) - 300, layout.X(middle + 1) + 300);
+        EXPECT_LT(measure.measured, 4096u);
+        EXPECT_EQ(layout.X(text.Size()), ReferenceX(text, text.Size()));
+    }
 }
 
 } // namespace

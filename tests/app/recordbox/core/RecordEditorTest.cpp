@@ -206,6 +206,16 @@ TEST(RecordEditor, UnitsAndDropsOfTheSelection)
     editor.Undo();
     editor.Undo();
     EXPECT_EQ(editor.Text().Bytes(), "ab cd ef\r\ngh");
+
+    // A drag moves the bytes it took, though the selection changed under it since, and
+    // bounds past the text are held to it.
+    editor.Select(9, 12);
+    EXPECT_TRUE(editor.MoveBytes(3, 5, 0, false));
+    EXPECT_EQ(editor.Text().Bytes(), "cdab  ef\r\ngh");
+    EXPECT_EQ(editor.SelectedBytes(), "cd");
+    EXPECT_TRUE(editor.MoveBytes(10, 99, 99, true));
+    EXPECT_EQ(editor.Text().Bytes(), "cdab  ef\r\nghgh");
+    EXPECT_EQ(editor.SelectedBytes(), "gh");
 }
 
 } // namespace
