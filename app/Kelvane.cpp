@@ -27,7 +27,9 @@ bool KelvaneApp::Initialize(int& count, wxChar** arguments)
                          "Puts the game record on the clipboard on a web page: the window shows it,\n"
                          "and Make Files writes SGF/NAME.sgf and HTML/TavlioEng/NAME.htm (or\n"
                          "HTML/TavlioJpn/NAME.htm) in FOLDER, or in the current directory without one.\n"
-                         "The page folders must exist there; SGF is made when missing.\n";
+                         "The page folders must exist there; SGF is made when missing. When the folder\n"
+                         "HTML/Board exists there, each record also gets a board page that today's\n"
+                         "browsers show, HTML/Board/NAME.htm.\n";
             std::exit(0);
         }
         if (argument == "--version") {

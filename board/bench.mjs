@@ -3,12 +3,13 @@
 // ratios):
 //   1. navigation to the board drawn (first contentful paint) for a 300-move record, against
 //      a static page of the same size holding one inline SVG board (runs interleaved A B A B,
-//      ratio of the medians; goal: at most 2);
+//      ratio of the medians; goal: at most 1.5);
 //   2. one step forward: the key, the viewer's work and the layout after it (median; goal:
 //      one frame, 16 ms), against replacing the stones of the static page's SVG board;
 //   3. a 10 MB record of a game with long comments: the board drawn, against a static page
 //      of the same size, and a step; and 10 MB of nothing but moves (1.7 million): the board
-//      drawn, and the time a jump to the end takes (worked out in slices, the page answering).
+//      drawn, and the time a jump to the end takes (worked out in slices, the page answering);
+//      goal for both: the board drawn at most 3 times as late as the static page's.
 //
 //   node board/bench.mjs [RUNS]       (default 15 runs of each page)
 //
@@ -88,6 +89,7 @@ async function stepTimes(browser, url, count) {
   const page = await browser.newPage();
   try {
     await page.goto(url);
+    await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), null, { timeout: 0, polling: 100 });
     await page.keyboard.press('End');
     await page.keyboard.press('Home');
     for (let i = 0; i < 10; i++) await page.keyboard.press('PageDown');
@@ -152,7 +154,7 @@ try {
   const [gameUrl, gameStatic, gameSize] = write('game', game);
   const opening = await compareOpening(browser, gameUrl, gameStatic, runs);
   console.log(`300-move record, page of ${(gameSize / 1024).toFixed(1)} KB: board drawn after ${opening.board.toFixed(0)} ms ` +
-    `(median of ${runs}), static SVG page of the same size ${opening.plain.toFixed(0)} ms: ratio ${(opening.board / opening.plain).toFixed(2)} (goal at most 2)`);
+    `(median of ${runs}), static SVG page of the same size ${opening.plain.toFixed(0)} ms: ratio ${(opening.board / opening.plain).toFixed(2)} (goal at most 1.5)`);
 
   const steps = median(await stepTimes(browser, gameUrl, 60));
   const staticSteps = median(await staticStepTimes(browser, gameStatic, 60));
@@ -166,7 +168,7 @@ try {
   const bigOpening = await compareOpening(browser, bigUrl, bigStatic, Math.max(3, Math.floor(runs / 3)));
   const bigSteps = median(await stepTimes(browser, bigUrl, 20));
   console.log(`${(big.length / 1e6).toFixed(1)} MB record, page of ${(bigSize / 1e6).toFixed(1)} MB: board drawn after ${bigOpening.board.toFixed(0)} ms, ` +
-    `static page of the same size ${bigOpening.plain.toFixed(0)} ms: ratio ${(bigOpening.board / bigOpening.plain).toFixed(2)}; one step ${bigSteps.toFixed(2)} ms`);
+    `static page of the same size ${bigOpening.plain.toFixed(0)} ms: ratio ${(bigOpening.board / bigOpening.plain).toFixed(2)} (goal at most 3); one step ${bigSteps.toFixed(2)} ms`);
 
   const letters = 'abcdefghijklmnopqrs';
   const moves = [];
@@ -175,6 +177,7 @@ try {
   const movesOpening = await compareOpening(browser, movesUrl, movesStatic, 3);
   const page = await browser.newPage();
   await page.goto(movesUrl);
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), null, { timeout: 0, polling: 100 });
   const started = Date.now();
   await page.keyboard.press('End');
   await page.waitForFunction(() => {
@@ -184,7 +187,7 @@ try {
   const toEnd = Date.now() - started;
   await page.close();
   console.log(`10 MB of moves (${moves.length} moves): board drawn after ${movesOpening.board.toFixed(0)} ms, static page of the same size ` +
-    `${movesOpening.plain.toFixed(0)} ms: ratio ${(movesOpening.board / movesOpening.plain).toFixed(2)}; the jump to the end took ${(toEnd / 1000).toFixed(1)} s ` +
+    `${movesOpening.plain.toFixed(0)} ms: ratio ${(movesOpening.board / movesOpening.plain).toFixed(2)} (goal at most 3); the jump to the end took ${(toEnd / 1000).toFixed(1)} s ` +
     `(${((toEnd * 1000) / moves.length).toFixed(1)} µs a move)`);
 } finally {
   await browser.close();

@@ -1,12 +1,14 @@
-// Builds the board page template, dist/board-page.html, and the licences of the packages
-// it bundles, dist/THIRD-PARTY-LICENSES.txt.
+// Builds the board page template, dist/board-page.html, the site index's template,
+// dist/index-page.html, and the licences of the packages they bundle,
+// dist/THIRD-PARTY-LICENSES.txt.
 //
 //   node build.mjs [OUTDIR]     (default: dist)
 //
 // The template is one HTML document holding the viewer's script and styles inline, with
 // four markers that kelvane fills in for each record: the title, the language, the page
 // colour and the record (as base64). Its content security policy allows only that script
-// and that style, by their SHA-256, and data: images. The same lockfile gives the same
+// and that style, by their SHA-256, and data: images. The index template is made the same
+// way, with two markers: the language and the rows (JSON). The same lockfile gives the same
 // bytes: esbuild runs with fixed options and nothing depends on the time or the machine.
 import { build } from 'esbuild';
 import { createHash } from 'node:crypto';
@@ -26,53 +28,57 @@ function fail(message) {
 
 const common = { bundle: true, minify: true, write: false, metafile: true, legalComments: 'none', charset: 'ascii', logLevel: 'warning', absWorkingDir: here };
 
-const script = await build({
-  ...common,
-  entryPoints: ['src/main.js'],
-  format: 'iife',
-  target: 'es2020',
-  platform: 'browser',
-});
-const style = await build({
-  ...common,
-  entryPoints: ['src/board.css'],
-  target: ['chrome100', 'firefox100', 'safari15'],
-});
-
-const js = script.outputFiles[0].text.trimEnd();
-const css = style.outputFiles[0].text.trimEnd();
-for (const [name, text, closing] of [['script', js, /<\/script|<!--/i], ['style', css, /<\/style|<!--/i]]) {
-  if (closing.test(text)) fail(`the ${name} holds text that would end its element early`);
-  if (text.includes('{{KELVANE_')) fail(`the ${name} holds a marker`);
-  // The page loads nothing: no fonts, pictures or other stylesheets.
-  if (name === 'style' && /url\(|@import|@font-face/i.test(text)) fail('the style refers to something outside the page');
+async function bundle(entry, stylesheet) {
+  const script = await build({ ...common, entryPoints: [entry], format: 'iife', target: 'es2020', platform: 'browser' });
+  const style = await build({ ...common, entryPoints: [stylesheet], target: ['chrome100', 'firefox100', 'safari15'] });
+  const js = script.outputFiles[0].text.trimEnd();
+  const css = style.outputFiles[0].text.trimEnd();
+  for (const [name, text, closing] of [['script', js, /<\/script|<!--/i], ['style', css, /<\/style|<!--/i]]) {
+    if (closing.test(text)) fail(`the ${name} of ${entry} holds text that would end its element early`);
+    if (text.includes('{{KELVANE_')) fail(`the ${name} of ${entry} holds a marker`);
+    // The page loads nothing: no fonts, pictures or other stylesheets.
+    if (name === 'style' && /url\(|@import|@font-face/i.test(text)) fail(`the style of ${entry} refers to something outside the page`);
+  }
+  return { js, css, inputs: [...Object.keys(script.metafile.inputs), ...Object.keys(style.metafile.inputs)] };
 }
 
-// The packages the script and style bundle, from esbuild's list of inputs.
+const board = await bundle('src/main.js', 'src/board.css');
+const index = await bundle('src/index/main.js', 'src/index/index.css');
+const { js, css } = board;
+
+// The packages the scripts and styles bundle, from esbuild's list of inputs: those from
+// node_modules, and those copied into src/vendor, each folder with its licence and an
+// origin.json naming the package and version it comes from.
 const packages = new Map();
-for (const input of [...Object.keys(script.metafile.inputs), ...Object.keys(style.metafile.inputs)]) {
-  const m = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
-  if (!m || packages.has(m[1])) continue;
-  const folder = join(here, 'node_modules', m[1]);
-  const manifest = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+const usedBy = new Map(); // package name -> the pages whose inputs hold it
+for (const [input, pageName] of [...board.inputs.map((i) => [i, 'board']), ...index.inputs.map((i) => [i, 'index'])]) {
+  const installed = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
+  const vendored = /^src\/vendor\/([^/]+)\//.exec(input);
+  if (!installed && !vendored) continue;
+  const folder = installed ? join(here, 'node_modules', installed[1]) : join(here, 'src', 'vendor', vendored[1]);
+  const manifest = JSON.parse(readFileSync(join(folder, installed ? 'package.json' : 'origin.json'), 'utf8'));
+  usedBy.set(manifest.name, (usedBy.get(manifest.name) ?? new Set()).add(pageName));
+  if (packages.has(manifest.name)) continue;
   const licence = ['LICENSE', 'LICENSE.md', 'LICENSE.txt', 'license'].map((f) => join(folder, f)).find((f) => {
     try { readFileSync(f); return true; } catch { return false; }
   });
-  if (!licence) fail(`${m[1]} has no licence file`);
+  if (!licence) fail(`${manifest.name} has no licence file`);
   const text = readFileSync(licence, 'utf8').replace(/\r\n?/g, '\n').trim();
   const copyright = text.split('\n').find((line) => /^copyright/i.test(line.trim()))?.trim() ?? '';
-  packages.set(m[1], { name: m[1], version: manifest.version, licence: manifest.license, copyright, text });
+  packages.set(manifest.name, { name: manifest.name, version: manifest.version, licence: manifest.license, copyright, text });
 }
 const bundled = [...packages.values()].sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
 
 const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('base64');
-const policy = `default-src 'none'; script-src 'sha256-${sha256(js)}'; style-src 'sha256-${sha256(css)}'; img-src data:`;
+const policyOf = (page) => `default-src 'none'; script-src 'sha256-${sha256(page.js)}'; style-src 'sha256-${sha256(page.css)}'; img-src data:`;
+const policy = policyOf(board);
 
-const header = [
-  '<!-- Kelvane board page. Its script bundles these packages:',
-  ...bundled.map((p) => `     ${p.name} ${p.version} (${p.licence}; ${p.copyright})`),
+const headerOf = (pageName, title) => [
+  `<!-- Kelvane ${title}. Its script bundles these packages:`,
+  ...bundled.filter((p) => usedBy.get(p.name).has(pageName)).map((p) => `     ${p.name} ${p.version} (${p.licence}; ${p.copyright})`),
   '     Their licence texts are in THIRD-PARTY-LICENSES.txt, which comes with Kelvane. -->',
 ].join('\n');
+const header = headerOf('board', 'board page');
 
 const page = `<!DOCTYPE html>
 <html lang="{{KELVANE_LANG}}" data-colour="{{KELVANE_COLOUR}}">
@@ -86,7 +92,7 @@ ${header}
 <style>${css}</style>
 </head>
 <body>
-<div id="app"></div>
+<main id="app"></main>
 <noscript><p>This page shows a game of Go with JavaScript, which is turned off.</p></noscript>
 <script type="application/octet-stream" id="kelvane-record">{{KELVANE_RECORD}}</script>
 <script>${js}</script>
@@ -100,13 +106,44 @@ for (const marker of markers) {
 }
 if (page.split('{{KELVANE_').length - 1 !== markers.length) fail('the page holds an unknown marker');
 
+// The site's index: the rows go in as JSON in two data blocks, the first hundred records
+// before the script and the rest after it (the script shows the first rows while the
+// browser reads on), which kelvane writes with every "<" escaped, so nothing in a record
+// can end them.
+const indexMarkers = ['{{KELVANE_LANG}}', '{{KELVANE_INDEX_HEAD}}', '{{KELVANE_INDEX}}'];
+const indexPage = `<!DOCTYPE html>
+<html lang="{{KELVANE_LANG}}">
+<head>
+<meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="${policyOf(index)}">
+${headerOf('index', 'index page')}
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta name="generator" content="Kelvane">
+<title>Games</title>
+<style>${index.css}</style>
+</head>
+<body>
+<div id="app"></div>
+<noscript><p>This page lists the games of the site with JavaScript, which is turned off.</p></noscript>
+<script type="application/json" id="kelvane-index-head">{{KELVANE_INDEX_HEAD}}</script>
+<script>${index.js}</script>
+<script type="application/json" id="kelvane-index">{{KELVANE_INDEX}}</script>
+</body>
+</html>
+`;
+for (const marker of indexMarkers) {
+  if (indexPage.split(marker).length - 1 !== 1) fail(`${marker} does not occur once in the index page`);
+}
+if (indexPage.split('{{KELVANE_').length - 1 !== indexMarkers.length) fail('the index page holds an unknown marker');
+
 const licences = [
-  'The board page that Kelvane writes holds a script built from these packages.',
+  'The board page and the index page that Kelvane writes hold scripts built from these packages.',
   '',
   ...bundled.flatMap((p) => ['='.repeat(72), `${p.name} ${p.version} (${p.licence})`, '='.repeat(72), '', p.text, '']),
 ].join('\n');
 
 mkdirSync(outdir, { recursive: true });
 writeFileSync(join(outdir, 'board-page.html'), page);
+writeFileSync(join(outdir, 'index-page.html'), indexPage);
 writeFileSync(join(outdir, 'THIRD-PARTY-LICENSES.txt'), licences);
-console.log(`build: board-page.html ${Buffer.byteLength(page)} bytes (script ${js.length}, style ${css.length}); ${bundled.map((p) => p.name).join(', ')}`);
+console.log(`build: board-page.html ${Buffer.byteLength(page)} bytes (script ${js.length}, style ${css.length}); index-page.html ${Buffer.byteLength(indexPage)} bytes; ${bundled.map((p) => p.name).join(', ')}`);

@@ -1,16 +1,22 @@
-// Takes a picture of a board page, as a reader sees it in Debian's Chromium (headless).
+// Takes a picture of a board page, as a reader sees it in Debian's Chromium (headless),
+// or of one figure of its printed kifu sheets.
 //
 //   node board/screenshot.mjs OUT.png PAGE.htm [POSITION] [WIDTHxHEIGHT]
+//   node board/screenshot.mjs --figure N OUT.png PAGE.htm
 //
 // POSITION is the node of the game to show (0, the start, by default: each step is one
-// press of the Right key); the window is 1100x760 unless given.
+// press of the Right key); the window is 1100x760 unless given. With --figure, the
+// picture is figure N of the sheets (figures of 100 moves: its diagram and notes) as print
+// media show them.
 import { resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const [out, page, position = '0', size = '1100x760'] = process.argv.slice(2);
-if (!out || !page || !/^\d+$/.test(position) || !/^\d+x\d+$/.test(size)) {
-  console.error('usage: node board/screenshot.mjs OUT.png PAGE.htm [POSITION] [WIDTHxHEIGHT]');
+const args = process.argv.slice(2);
+const figure = args[0] === '--figure' ? args.splice(0, 2)[1] : null;
+const [out, page, position = '0', size = figure ? '760x1000' : '1100x760'] = args;
+if (!out || !page || !/^\d+$/.test(position) || !/^\d+x\d+$/.test(size) || (figure !== null && !/^[1-9]\d*$/.test(figure ?? ''))) {
+  console.error('usage: node board/screenshot.mjs OUT.png PAGE.htm [POSITION] [WIDTHxHEIGHT]\n       node board/screenshot.mjs --figure N OUT.png PAGE.htm');
   process.exit(2);
 }
 const [width, height] = size.split('x').map(Number);
@@ -25,7 +31,15 @@ try {
   await tab.goto(pathToFileURL(resolve(page)).href);
   for (let i = 0; i < Number(position); i++) await tab.keyboard.press('ArrowRight');
   await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
-  await tab.screenshot({ path: out });
+  if (figure) {
+    // As printing does: the sheets drawn before print, then print media.
+    await tab.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    await tab.emulateMedia({ media: 'print' });
+    const sheet = tab.locator('.kv-figure-whole').nth(Number(figure) - 1);
+    await sheet.screenshot({ path: out });
+  } else {
+    await tab.screenshot({ path: out });
+  }
 } finally {
   await browser.close();
 }

@@ -11,12 +11,14 @@
 #include "export/MakeFiles.h"
 #include "cli/RecordInput.h"
 #include "export/SystemPath.h"
+#include "export/index/SiteIndex.h"
 
 namespace {
 
 constexpr std::string_view kProgram = "kelvane-export";
 constexpr std::string_view kUsage =
-    "usage: kelvane-export [--name TEXT] [--colour TEXT] [--language english|japanese] [FILE...]";
+    "usage: kelvane-export [--name TEXT] [--colour TEXT] [--language english|japanese] [FILE...]\n"
+    "       kelvane-export --index [--language english|japanese]";
 
 constexpr std::string_view kHelp = R"(
 Writes each game record as ./SGF/NAME.sgf, byte for byte, and a viewer page
@@ -25,6 +27,12 @@ in the current directory. The page folders must exist; ./SGF is made when missin
 When the folder ./HTML/Board exists, each record also gets a board page,
 ./HTML/Board/NAME.htm: one file that today's browsers show without anything else
 (make the folder once to turn this on, remove it to turn it off).
+Then, once the records are written, ./HTML/Board/index.htm lists every game of
+every record in ./SGF (also those put there by hand), in the language chosen, each
+linked to its board page, or to its record when it has none, with a small picture
+of its last position (of its first, when ./HTML/Board holds a file named
+index-first-position). What was read of each record is kept in
+./HTML/Board/.index-cache, which may be deleted at any time.
 
   FILE                  a record to export; none, or "-", reads standard input
   --name TEXT           the file name; NAME is the text before its first full stop,
@@ -32,6 +40,7 @@ When the folder ./HTML/Board exists, each record also gets a board page,
                         for standard input); only with a single record
   --colour TEXT         the page's background colour, six hex digits (default f8e0e0)
   --language LANG       english or japanese: the viewer variant (default english)
+  --index               write ./HTML/Board/index.htm alone, without a record
   --help, --version     print this help or the version and exit
 
 Exit status: 0 all written (an empty record is skipped, with a note), 1 a file
@@ -45,6 +54,7 @@ struct Options {
     std::vector<std::string> files;
     bool help = false;
     bool version = false;
+    bool indexOnly = false;
 };
 
 struct UsageError {
@@ -71,6 +81,10 @@ Options ParseOptions(const std::vector<std::string>& args)
         }
         if (arg == "--version") {
             options.version = true;
+            continue;
+        }
+        if (arg == "--index") {
+            options.indexOnly = true;
             continue;
         }
 
@@ -103,7 +117,9 @@ Options ParseOptions(const std::vector<std::string>& args)
     options.files = ExpandFileArguments(options.files);
     if (options.name && options.files.size() > 1)
         throw UsageError{"--name goes with a single record, not " + std::to_string(options.files.size())};
-    if (options.files.empty())
+    if (options.indexOnly && (!options.files.empty() || options.name))
+        throw UsageError{"--index goes without a record"};
+    if (options.files.empty() && !options.indexOnly)
         options.files.push_back("-");
     return options;
 }
@@ -183,5 +199,19 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     batch.Commit();
     reportCommitFailures();
+    // A single record's Make Files writes the index itself; a batch's comes once, now.
+    if (shared || options.indexOnly) {
+        try {
+            const SiteIndexResult index = WriteSiteIndex(options.language);
+            if (options.indexOnly && !index.written)
+                err << kProgram << ": there is no folder ./HTML/Board, so no index was written\n";
+        } catch (const FileError& e) {
+            err << kProgram << ": " << e.message() << '\n';
+            status = std::max(status, 1);
+        } catch (const std::exception& e) {
+            err << kProgram << ": the index: " << e.what() << '\n';
+            status = std::max(status, 1);
+        }
+    }
     return status;
 }

@@ -8,6 +8,7 @@
 #include "export/OutputPaths.h"
 #include "export/SafeReplace.h"
 #include "export/ViewerPage.h"
+#include "export/index/SiteIndex.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
             WriteBoardPage(out, BoardPageTemplate(), baseName, request.ColourText, request.RecordText,
                            request.Language);
         }, batch);
+        // The site's index follows each single run; a batch's caller writes it once at its end.
+        if (!batch)
+            WriteSiteIndex(request.Language);
     }
     return MakeFilesResult::Written;
 }

@@ -18,11 +18,13 @@ enum class MakeFilesResult { Skipped, Written };
 // Writes the record file ./SGF/NAME.sgf and the viewer page HTML/TavlioEng/NAME.htm
 // (or TavlioJpn), creating ./SGF when it is missing; the page folders must exist. When
 // the folder ./HTML/Board exists, the board page ./HTML/Board/NAME.htm follows (see
-// BoardPage.h); without it nothing else is written.
+// BoardPage.h), and then the site's index ./HTML/Board/index.htm (see index/SiteIndex.h);
+// without it nothing else is written.
 // An empty record is skipped without touching anything. Throws FileCreateError or
 // StreamWriteError at the step that failed; a record file already written stays.
 //
 // A run of many records passes one `batch`, which flushes the files and folders of many
 // records together rather than one by one (see SaveBatch.h); the files are then in
-// place once the batch has committed.
+// place once the batch has committed, and the caller writes the index (WriteSiteIndex)
+// after the batch's last record.
 MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch = nullptr);

@@ -31,3 +31,9 @@ void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch*
 // piece, so that it need not be held whole.
 void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
                      SaveBatch* batch = nullptr);
+
+// The same replacement without waiting for the disk: for a file made from others, which
+// every run writes whole again (the site's index). Readers still see the old file or the
+// new one, never a part; but after the system itself crashes, the file may be empty or old
+// until the next run replaces it.
+void ReplaceFileWithoutWaiting(const std::string& path, const std::function<void(ByteSink&)>& writeContent);

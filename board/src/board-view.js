@@ -40,6 +40,12 @@ function markShape(type, x, y, sign, label) {
       return h('rect', { ...common, x: cx - r, y: cy - r, width: 2 * r, height: 2 * r });
     case 'triangle':
       return h('path', { ...common, d: `M${cx} ${cy - r * 1.2}L${cx + r * 1.1} ${cy + r * 0.75}H${cx - r * 1.1}Z` });
+    case 'selected':
+      return h('circle', { ...common, cx, cy, r: r * 1.3, class: `kv-mark kv-selected ${tone}` });
+    case 'territory': {
+      const t = cell * 0.18;
+      return h('rect', { key: common.key, x: cx - t, y: cy - t, width: 2 * t, height: 2 * t, class: label > 0 ? 'kv-territory-black' : 'kv-territory-white' });
+    }
     case 'cross':
       return h('path', { ...common, d: `M${cx - r} ${cy - r}L${cx + r} ${cy + r}M${cx + r} ${cy - r}L${cx - r} ${cy + r}` });
     default: // a label
@@ -49,7 +55,7 @@ function markShape(type, x, y, sign, label) {
   }
 }
 
-export function BoardView({ signMap, markerMap, vertexSize, naming, label }) {
+export function BoardView({ signMap, markerMap, dimmed = [], vertexSize, naming, label }) {
   const height = signMap.length;
   const width = height ? signMap[0].length : 0;
   const w = (width - 1) * cell + 2 * edge;
@@ -87,7 +93,7 @@ export function BoardView({ signMap, markerMap, vertexSize, naming, label }) {
         }));
       }
       const mark = markRow[x];
-      if (mark) marks.push(markShape(mark.type, x, y, sign, mark.label ?? ''));
+      if (mark) marks.push(markShape(mark.type, x, y, sign, mark.type === 'territory' ? mark.sign : mark.label ?? ''));
     }
   }
 
@@ -106,5 +112,8 @@ export function BoardView({ signMap, markerMap, vertexSize, naming, label }) {
       starPoints(width, height).map(([x, y]) => h('circle', { class: 'kv-star', cx: at(x), cy: at(y), r: cell * 0.1 })),
       h('g', { class: 'kv-coordinates' }, coordinates)),
     h('g', null, stones),
+    // Dimmed points (DD) under a veil of the board's colour.
+    h('g', { 'aria-hidden': 'true', class: 'kv-dimmed' },
+      dimmed.map(([x, y]) => h('rect', { key: `d${x}-${y}`, x: at(x) - cell / 2, y: at(y) - cell / 2, width: cell, height: cell }))),
     h('g', { 'aria-hidden': 'true' }, marks));
 }

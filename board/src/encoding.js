@@ -1,10 +1,15 @@
-// Which text encoding a record is in, and its text.
+// Which text encoding a record is in, and its text: shared by every page that reads records.
 //
 // The order of evidence: a byte-order mark; then the record's own CA[] property (under any
-// of the names programs write for it); then valid UTF-8; then Latin-1 text (windows-1252)
-// when its bytes cannot be double-byte text; then valid Shift_JIS (unless it reads as
-// little but half-width katakana, the sign of Chinese or Korean bytes); then GB18030, Big5
-// and EUC-KR when valid; windows-1252 last, which accepts any bytes.
+// of the names programs write for it) when the bytes are valid in it; then valid UTF-8
+// (unless it reads as a jumble no text would be, the sign of double-byte text that happens
+// to be valid UTF-8); then, among Shift_JIS, GB18030, EUC-KR, Big5, EUC-JP and
+// windows-1252, the one whose text is most plausible: the characters each language uses
+// most, kana for Japanese, Latin letters among ASCII ones for windows-1252, and no
+// characters a text would not hold (half-width katakana, control characters, bytes that
+// are no character at all). ASCII reads the same in all of them, so moves and property
+// names weigh nothing; the record's names, events and comments decide.
+import { candidates, frequent, levels } from './encoding-languages.js';
 
 // Names seen in CA[] that browsers do not know, mapped to the encodings they mean.
 const aliases = {
@@ -80,57 +85,190 @@ function declared(bytes) {
   return null;
 }
 
-// Shift_JIS accepts most Chinese and Korean double-byte text too, but reads it as runs of
-// half-width katakana, which Japanese records hardly use.
-function plausibleJapanese(text) {
-  let wide = 0;
-  let halfWidthKana = 0;
+// Valid UTF-8 is taken as UTF-8, unless all its characters past ASCII are of two bytes and
+// read as no text would: control characters, combining marks, or letters of two scripts
+// at once (Latin and Greek, Cyrillic and Hebrew...). Double-byte text that is valid UTF-8
+// by chance reads so.
+function plausibleUtf8(text) {
+  let scripts = 0;
   for (let i = 0; i < text.length; i++) {
     const c = text.charCodeAt(i);
     if (c < 0x80) continue;
-    if (c >= 0xff61 && c <= 0xff9f) halfWidthKana++;
-    else wide++;
+    if (c >= 0x800) return true; // three bytes or more: no accident
+    if (c < 0xa0 || (c >= 0x250 && c < 0x370) || c >= 0x700) return false;
+    if ((c >= 0xc0 && c < 0x250 && c !== 0xd7 && c !== 0xf7)) scripts |= 1;
+    else if (c >= 0x370 && c < 0x400) scripts |= 2;
+    else if (c >= 0x400 && c < 0x530) scripts |= 4;
+    else if (c >= 0x530 && c < 0x590) scripts |= 8;
+    else if (c >= 0x590 && c < 0x600) scripts |= 16;
+    else if (c >= 0x600) scripts |= 32;
   }
-  return halfWidthKana <= wide;
+  return (scripts & (scripts - 1)) === 0;
 }
 
-// Latin-1 text (é, ü...) has its letters one at a time among ASCII ones; the double-byte
-// encodings of Japanese, Chinese and Korean text put two bytes over 0x7F side by side
-// (kana, and most kanji), or use 0x81-0x9F as lead bytes, where windows-1252 has only
-// little punctuation: quotes, dashes, the ellipsis and the euro sign.
-function singleByte(bytes) {
-  let high = false;
-  let previousHigh = false;
-  for (let i = 0; i < bytes.length; i++) {
-    const b = bytes[i];
-    if (b < 0x80) {
-      previousHigh = false;
-      continue;
-    }
-    if (previousHigh) return false;
-    if (b >= 0x81 && b <= 0x9f && !(b >= 0x91 && b <= 0x97) && b !== 0x85) return false;
-    high = previousHigh = true;
+// The part of the bytes the guess looks at: all of a small record; of a large one, the
+// stretches around its bytes past ASCII (where its names and comments are) up to a limit.
+// Each stretch starts and ends after two ASCII bytes in a row, where a character starts
+// in every encoding guessed among.
+const sampleLimit = 1 << 16;
+const around = 256;
+
+function sample(bytes) {
+  if (bytes.length <= sampleLimit) return bytes;
+  const safe = (i) => i <= 1 || i >= bytes.length || (bytes[i - 1] < 0x80 && bytes[i - 2] < 0x80);
+  const parts = [];
+  let size = 0;
+  let i = 0;
+  while (size < sampleLimit) {
+    while (i < bytes.length && bytes[i] < 0x80) i++;
+    if (i >= bytes.length) break;
+    let start = Math.max(0, i - around);
+    while (!safe(start)) start--;
+    let end = Math.min(bytes.length, i + around);
+    // A stretch goes on while bytes past ASCII keep coming.
+    for (let k = i; k < end && end < bytes.length && size + (end - start) < sampleLimit; k++) if (bytes[k] >= 0x80) end = Math.min(bytes.length, k + around);
+    while (!safe(end)) end++;
+    parts.push(bytes.subarray(start, end));
+    size += end - start + 1;
+    i = end;
   }
-  return high;
+  const joined = new Uint8Array(size);
+  let at = 0;
+  for (const part of parts) {
+    joined.set(part, at);
+    joined[at + part.length] = 0x0a;
+    at += part.length + 1;
+  }
+  return joined;
 }
 
-// { encoding, how, text }: how is 'bom', 'declared', or 'guessed'.
+const codes = (text) => new Set(Array.from(text, (ch) => ch.charCodeAt(0)));
+
+// The first and second levels of each language's characters, read once from its
+// encoding's bytes.
+const levelSets = new Map();
+function levelsOf(language) {
+  let sets = levelSets.get(language);
+  if (sets) return sets;
+  const { encoding, first, second, trails } = levels[language];
+  const read = ([from, to]) => {
+    const bytes = [];
+    for (let lead = from; lead <= to; lead++) for (const [a, b] of trails) for (let trail = a; trail <= b; trail++) bytes.push(lead, trail);
+    const set = codes(decode(Uint8Array.from(bytes), encoding));
+    for (const c of set) if (c < 0x3400 || (c >= 0xe000 && c <= 0xf8ff) || c === 0xfffd) set.delete(c);
+    return set;
+  };
+  levelSets.set(language, (sets = [read(first), read(second)]));
+  return sets;
+}
+
+const frequentSets = new Map();
+function frequentOf(language) {
+  let set = frequentSets.get(language);
+  if (!set) frequentSets.set(language, (set = codes(frequent[language])));
+  return set;
+}
+
+// The cost of one character in a text of the language: how unlikely it is there, as a
+// negative logarithm (roughly). The same for ASCII in every language.
+const impossible = 20;
+const latinPunctuation = new Set([0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x2026, 0x2022, 0x20ac]);
+
+// windows-1252's letters and signs at 0x80-0x9F, by byte (some decoders give these bytes
+// as the control characters of the same number): quotes, dashes, the ellipsis and the euro
+// sign are common (7), the letters Œ Š Ž Ÿ less so (9), the rest rare (a); five bytes are
+// no character (x).
+const latinHigh = '7xaa77aaaa9a9x9xx7777777aa9a9x99';
+const latinHighCost = { 7: 7.5, 9: 9, a: 10, x: impossible };
+
+function latinCost(c) {
+  if (c >= 0x80 && c < 0xa0) return latinHighCost[latinHigh[c - 0x80]];
+  if (c >= 0xc0 && c <= 0xff && c !== 0xd7 && c !== 0xf7) return 6.5; // à é ü ß ø...
+  if (c === 0xa0 || c === 0xab || c === 0xbb || c === 0xb0 || c === 0xb7 || c === 0xa9 || c === 0xa1 || c === 0xbf) return 7.5;
+  if (c > 0xa0 && c < 0xc0) return 10;
+  if (latinPunctuation.has(c)) return 7.5;
+  if (c === 0x152 || c === 0x153 || c === 0x160 || c === 0x161 || c === 0x17d || c === 0x17e || c === 0x178) return 9;
+  if (c < 0x2200) return 10;
+  return 14;
+}
+
+function cjkCost(c, language, common, [first, second]) {
+  const ja = language === 'ja';
+  const ko = language === 'ko';
+  if (c >= 0x4e00 && c <= 0x9fff) return common.has(c) ? 5.5 : first.has(c) ? 8.5 : second.has(c) ? 11 : 13.5;
+  if (c >= 0xac00 && c <= 0xd7a3) return !ko ? 14 : common.has(c) ? 5.5 : first.has(c) ? 8.5 : 13.5;
+  if (c >= 0x3040 && c <= 0x309f) return ja ? 5.5 : 12; // hiragana
+  if (c >= 0x30a0 && c <= 0x30ff) return ja ? 7 : 12; // katakana
+  if (c >= 0x3000 && c <= 0x303f) return 6.5; // 、。「」
+  if (c >= 0xff01 && c <= 0xff5e) return ja ? 7 : 8; // full-width Latin letters, digits, signs
+  if (c >= 0xff61 && c <= 0xff9f) return 13; // half-width katakana
+  if (c >= 0x2010 && c <= 0x206f) return 7.5; // dashes, quotes, ellipses
+  if (c >= 0x2150 && c <= 0x21ff) return 9; // Roman numerals, arrows
+  if (c >= 0x2460 && c <= 0x27bf) return 9; // ①, box drawing, ● ○ △ ★
+  if (c >= 0x3130 && c <= 0x318f) return ko ? 11 : 14; // separate Hangul letters
+  if ((c >= 0x391 && c <= 0x3c9) || (c >= 0x401 && c <= 0x451)) return 11; // Greek and Cyrillic of the character sets
+  if (c >= 0xe000 && c <= 0xf8ff) return 18; // private use
+  if (c >= 0x3400 && c <= 0x4dbf) return 13;
+  if (c >= 0xf900 && c <= 0xfaff) return 13;
+  if (c >= 0xa0 && c <= 0x24f) return 12;
+  return 14;
+}
+
+// How implausible `text` is as a text of `language` (lower is likelier).
+function cost(text, language) {
+  const latin = language === 'latin';
+  const common = latin ? null : frequentOf(language);
+  const level = latin ? null : levelsOf(language);
+  let total = 0;
+  const length = text.length;
+  for (let i = 0; i < length; i++) {
+    const c = text.charCodeAt(i);
+    if (c < 0x80) total += c >= 0x20 || c === 9 || c === 10 || c === 13 ? 3 : impossible;
+    else if (c === 0xfffd || (c < 0xa0 && !latin)) total += impossible;
+    else total += latin ? latinCost(c) : cjkCost(c, language, common, level);
+  }
+  return total;
+}
+
+// Two readings whose costs differ by less than this are a guess, not a finding.
+const closeMargin = 12;
+
+// Every candidate encoding with the cost of its reading, likeliest first.
+export function rank(bytes) {
+  const part = sample(bytes);
+  return candidates
+    .map(([encoding, language, rarity], order) => ({ encoding, cost: rarity + cost(decode(part, encoding), language), order }))
+    .sort((a, b) => a.cost - b.cost || a.order - b.order)
+    .map(({ encoding, cost: c }) => ({ encoding, cost: Math.round(c * 10) / 10 }));
+}
+
+// What the record's bytes are read as:
+//   { encoding, how, guessed, text, ranking, runnerUp }
+// how is 'bom', 'declared', 'likely' (the text leaves little doubt) or 'guessed' (the two
+// likeliest readings were close); guessed is true for both of the last two; ranking holds
+// the candidates with their costs, likeliest first, when the text was weighed (else []);
+// runnerUp is the second likeliest when the guess was close, else null.
 export function detect(bytes) {
+  const found = (encoding, how, text, ranking = [], runnerUp = null) =>
+    ({ encoding, how, guessed: how === 'likely' || how === 'guessed', text, ranking, runnerUp });
+
   const bom = byteOrderMark(bytes);
-  if (bom) return { encoding: bom, how: 'bom', text: decode(bytes, bom) };
+  if (bom) return found(bom, 'bom', decode(bytes, bom));
 
   const label = declared(bytes);
   const named = label === null ? null : canonical(label);
-  if (named) return { encoding: named, how: 'declared', text: decode(bytes, named) };
+  if (named) {
+    // A record that declares one encoding and is not valid in it is weighed like one
+    // without a declaration (some programs write CA[UTF-8] over any bytes).
+    const text = tryDecode(bytes, named);
+    if (text !== null) return found(named, 'declared', text);
+  }
 
   const utf8 = tryDecode(bytes, 'utf-8');
-  if (utf8 !== null) return { encoding: 'utf-8', how: 'guessed', text: utf8 };
-  if (singleByte(bytes)) return { encoding: 'windows-1252', how: 'guessed', text: decode(bytes, 'windows-1252') };
-  const japanese = tryDecode(bytes, 'shift_jis');
-  if (japanese !== null && plausibleJapanese(japanese)) return { encoding: 'shift_jis', how: 'guessed', text: japanese };
-  for (const encoding of ['gb18030', 'big5', 'euc-kr']) {
-    const text = tryDecode(bytes, encoding);
-    if (text !== null) return { encoding, how: 'guessed', text };
-  }
-  return { encoding: 'windows-1252', how: 'guessed', text: decode(bytes, 'windows-1252') };
+  if (utf8 !== null && plausibleUtf8(utf8)) return found('utf-8', 'likely', utf8);
+
+  const ranking = rank(bytes);
+  const [best, second] = ranking;
+  const close = second.cost - best.cost < closeMargin;
+  return found(best.encoding, close ? 'guessed' : 'likely', decode(bytes, best.encoding), ranking, close ? second.encoding : null);
 }

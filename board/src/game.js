@@ -18,15 +18,21 @@ export function boardSize(root) {
   return { width: 19, height: 19, bad: value.length > 40 ? value.slice(0, 40) + '…' : value };
 }
 
-// The move a node plays: { sign, vertex } (vertex null for a pass), { sign, off } for a
-// point off the board, or null when the node plays none.
+// The move a node plays: { sign, vertex } (vertex null for a pass: an empty value, or "tt"
+// on boards up to 19), { sign, vertex: null, off } for a point off the board or a value
+// that is no point at all (as some programs write, "dundefined"), or null when the node
+// plays none.
 export function moveOf(node, width, height) {
   const sign = node.has('B') ? 1 : node.has('W') ? -1 : 0;
   if (sign === 0) return null;
   const value = node.get(sign > 0 ? 'B' : 'W')[0];
+  if (value.trim() === '') return { sign, vertex: null };
   const v = point(value);
-  if (v === null || (v[0] === 19 && v[1] === 19 && width <= 19 && height <= 19)) return { sign, vertex: null };
-  if (v[0] >= width || v[1] >= height) return { sign, vertex: null, off: simpleText(value) };
+  if (v !== null && v[0] === 19 && v[1] === 19 && width <= 19 && height <= 19) return { sign, vertex: null };
+  if (v === null || v[0] >= width || v[1] >= height) {
+    const shown = simpleText(value.slice(0, 40));
+    return { sign, vertex: null, off: value.length > 40 ? shown + '…' : shown };
+  }
   return { sign, vertex: v };
 }
 
@@ -46,8 +52,10 @@ function play(board, node, width, height) {
 }
 
 export class Game {
-  constructor(root) {
+  // `names` (when known) holds every property name of the record.
+  constructor(root, names = null) {
     this.root = root;
+    this.maybeDimmed = !names || names.has('DD');
     const { width, height, bad } = boardSize(root);
     Object.assign(this, { width, height, badSize: bad });
     this.choices = new Map(); // node -> index of the child the line follows
@@ -87,10 +95,11 @@ export class Game {
   }
 
   // The nearest index at or before `index` whose board is known (-1: the empty board).
-  // Boards are kept at every checkpoint and wherever the reader has been.
+  // Boards are kept at every checkpoint (0 among them, so that a slice cut short there
+  // is not played again) and wherever the reader has been.
   known(index) {
     if (this.boards.has(index)) return index;
-    for (let k = index - (index % checkpointEvery); k > 0; k -= checkpointEvery) if (this.boards.has(k)) return k;
+    for (let k = index - (index % checkpointEvery); k >= 0; k -= checkpointEvery) if (this.boards.has(k)) return k;
     return -1;
   }
 
@@ -139,19 +148,21 @@ export class Game {
     return numbers;
   }
 
-  // The marks for the position at `index`: the last move, move numbers (when
-  // asked), letters on the next moves of the variations, and the node's own markup.
-  markers(index, board, showNumbers) {
+  // The marks for the position at `index`: the last move, the numbers of the last
+  // `numbers` moves' stones (0: none, Infinity: every move's), letters on the next moves of
+  // the variations, and the node's own markup.
+  markers(index, board, numbers = 0) {
     const { width, height } = this;
     const map = board.signMap.map((row) => row.map(() => null));
     const node = this.line[index];
     const move = moveOf(node, width, height);
     if (move?.vertex) map[move.vertex[1]][move.vertex[0]] = { type: 'point' };
-    if (showNumbers) {
-      const numbers = this.stoneNumbers(index, board);
+    if (numbers > 0) {
+      const from = this.moveNumbers[index] - numbers;
+      const stones = this.stoneNumbers(index, board);
       for (let y = 0; y < height; y++) {
         for (let x = 0; x < width; x++) {
-          if (numbers[y][x]) map[y][x] = { type: 'label', label: String(numbers[y][x]) };
+          if (stones[y][x] > 0 && stones[y][x] > from) map[y][x] = { type: 'label', label: String(stones[y][x]) };
         }
       }
     }
@@ -161,7 +172,11 @@ export class Game {
         if (next?.vertex) map[next.vertex[1]][next.vertex[0]] = { type: 'label', label: variationLetter(i) };
       });
     }
-    const shapes = { CR: 'circle', SQ: 'square', TR: 'triangle', MA: 'cross' };
+    // Territory (TB, TW), as the scoring at the end of a game has it.
+    for (const [name, sign] of [['TB', 1], ['TW', -1]]) {
+      for (const [x, y] of points(node.get(name) ?? [], width, height)) map[y][x] = { type: 'territory', sign };
+    }
+    const shapes = { CR: 'circle', SQ: 'square', TR: 'triangle', MA: 'cross', SL: 'selected' };
     for (const [name, type] of Object.entries(shapes)) {
       for (const [x, y] of points(node.get(name) ?? [], width, height)) map[y][x] = { type };
     }
@@ -171,6 +186,23 @@ export class Game {
       if (v && v[0] < width && v[1] < height) map[v[1]][v[0]] = { type: 'label', label: simpleText(value.slice(colon + 1, colon + 65)).slice(0, 8) };
     }
     return map;
+  }
+  // The points dimmed at `index` (DD): set by the nearest node on the line up to it that
+  // has DD, which lasts until another changes it; DD[] dims none again.
+  dimmed(index) {
+    if (!this.maybeDimmed) return [];
+    for (let i = index; i >= 0; i--) {
+      const values = this.line[i].get('DD');
+      if (values) return points(values, this.width, this.height);
+    }
+    return [];
+  }
+
+  // Whether the line up to `index` follows the first variation everywhere: the game as
+  // played, to which the record's result belongs.
+  mainLine(index) {
+    for (let i = 0; i < index; i++) if (this.line[i].more !== null && this.chosen(i) !== 0) return false;
+    return true;
   }
 }
 

@@ -14,6 +14,20 @@ if (/^[0-9A-Fa-f]{6}$/.test(colour)) document.body.style.backgroundColor = '#' +
 
 const app = document.getElementById('app');
 
+// In a frame of another page the page drops its title and fits the board and the
+// controls into the frame (the viewer does the same when the address asks, "#embed").
+let framed = false;
+try {
+  framed = window.self !== window.top;
+} catch {
+  framed = true;
+}
+
+// The kifu sheets, drawn just before printing; only print media show them.
+const printContainer = document.createElement('div');
+printContainer.className = 'kv-print';
+document.body.append(printContainer);
+
 function fail(error) {
   const t = texts[lang];
   const message = document.createElement('p');
@@ -35,9 +49,24 @@ class Guard extends Component {
   }
 }
 
+// A large record's first view is drawn from its first part alone, which holds the game's
+// first position; the rest is read once the board shows (the viewer asks for it).
+const firstPartLength = 1 << 16; // base64 characters
+
 try {
-  const bytes = bytesFromBase64(document.getElementById('kelvane-record').textContent);
-  render(h(Guard, null, h(Viewer, { bytes, lang, title: document.title })), app);
+  const base64 = document.getElementById('kelvane-record').textContent;
+  let bytes = null;
+  let firstPart = null;
+  if (base64.length > 2 * firstPartLength) {
+    const head = base64.slice(0, firstPartLength).replace(/\s+/g, '');
+    firstPart = bytesFromBase64(head.slice(0, head.length - (head.length % 4)));
+  } else {
+    bytes = bytesFromBase64(base64);
+  }
+  const readAll = () => bytes ?? bytesFromBase64(base64);
+  render(h(Guard, null, h(Viewer, {
+    bytes: bytes ?? firstPart, partial: firstPart !== null, readAll, lang, title: document.title, framed, printContainer,
+  })), app);
 } catch (error) {
   fail(error);
 }

@@ -4,7 +4,7 @@
 //
 // The result:
 //   { games: [root node...], cutOff: true when the text ends inside a value or an open
-//     game tree }. Characters outside the grammar (text around the game trees, a stray
+//     game tree, names: the set of property names it holds }. Characters outside the grammar (text around the game trees, a stray
 //   "]") are passed over.
 
 const isUpper = (c) => c >= 65 && c <= 90;
@@ -154,5 +154,7 @@ export function readGameTrees(text) {
     }
   }
   if (open.length > 0) cutOff = true;
-  return { games, cutOff };
+  // The names of the properties the text holds, so that a viewer can pass over looking for
+  // one that is nowhere.
+  return { games, cutOff, names: new Set(names.keys()) };
 }

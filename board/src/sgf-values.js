@@ -1,5 +1,5 @@
 // Property values: text, points and point lists, board sizes.
-import { parseCompressedVertices, unescapeString } from '@sabaki/sgf/src/helper.js';
+import { parseCompressedVertices, unescapeString } from './vendor/sabaki-sgf/helper.js';
 
 // Text (C, GC): escapes resolved, soft line breaks (a backslash before a line break) joined.
 export function text(value) {

@@ -1,112 +1,308 @@
-// The page's viewer: the board, the controls, the game's texts, the choice of game and of
-// text encoding. Every text from the record reaches the page as a text node.
+// The page's viewer: the board and the panel beside it, drawn from the navigation
+// (navigation.js) by the render functions in view/, and the keys, the wheel and swipes
+// that move through the game; the address that names the position; playing by itself;
+// printing, pictures, the record and links to take the game elsewhere.
 import { h, Component } from 'preact';
+import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writeItems, writeMove } from './address.js';
+import { Autoplay } from './autoplay.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
-import { choices, decode, detect } from './encoding.js';
-import { Game, moveOf, variationLetter } from './game.js';
-import { readGameTrees } from './sgf-read.js';
-import { simpleText, text as commentText } from './sgf-values.js';
+import { decode } from './encoding.js';
+import { Navigation } from './navigation.js';
+import { drawSheets } from './print.js';
+import { copyText, savePicture, saveRecord } from './share.js';
 import { texts } from './texts.js';
+import { recordChoices } from './view/choices.js';
+import { slider, stepButtons } from './view/controls.js';
+import { numberControls, playControls } from './view/play.js';
+import { captures, comment, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
+import { shareControls } from './view/share.js';
 
-const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', 'RE', 'RU'];
-const longestComment = 100000;
-const longestInfo = 2000;
-const longestRawText = 20000;
-const listedVariations = 52;
-const listedGames = 500;
-const playAtOnce = 3000; // nodes played for a step before the page answers; more are played in slices
-
-// A long text is shown up to a limit, followed by a note of how much was left out. The
-// limit applies to the record's text before its escapes are read, so that a hostile
-// value of megabytes costs no more than one of the limit's length.
-function limited(raw, limit, t, read = (text) => text) {
-  return raw.length <= limit ? read(raw) : read(raw.slice(0, limit)) + '\n' + t.more(raw.length - limit);
-}
-
-function read(decoded) {
-  const { games, cutOff } = readGameTrees(decoded.text);
-  return { ...decoded, games, cutOff };
-}
+// The address follows the reader once they pause: browsers limit how often a page may
+// change it, and holding a key down steps many times a second.
+const addressDelay = 300;
 
 // The size of a point in pixels that lets the board fit the window: beside the panel on
-// a wide screen, the full width on a narrow one. (The window's inner size needs no layout,
-// which reading an element's size would force before the page is drawn.)
-function fitVertexSize(width, height) {
+// a wide screen, the full width on a narrow one; in a frame, with room for the controls
+// within the frame's height. (The window's inner size needs no layout, which reading an
+// element's size would force before the page is drawn.)
+function fitVertexSize(game, embedded) {
+  if (!game) return 24;
   const vw = window.innerWidth || 800;
   const vh = window.innerHeight || 600;
-  const wide = vw >= 760;
-  const room = wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
-  const side = Math.min(room[0] / (width + 2.8), room[1] / (height + 2.8));
+  const wide = embedded ? vw >= vh * 1.25 : vw >= 760;
+  const room = embedded ? (wide ? [vw - 250, vh - 8] : [vw - 8, vh - 150])
+    : wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
+  const side = Math.min(room[0] / (game.width + 2.8), room[1] / (game.height + 2.8));
   return Math.max(6, Math.min(48, Math.floor(side)));
 }
+
+// What each key does, when focus is not in a control that takes the key itself; an
+// action that returns false leaves the key to the browser.
+const keys = {
+  ArrowLeft: (act) => act.step(-1),
+  ArrowRight: (act) => act.step(1),
+  Home: (act) => act.goTo(0),
+  End: (act) => act.goTo(Infinity),
+  PageUp: (act) => act.step(-10),
+  PageDown: (act) => act.step(10),
+  ArrowUp: (act) => act.chooseVariation(-1),
+  ArrowDown: (act) => act.chooseVariation(1),
+  ' ': (act) => act.togglePlay(),
+};
 
 export class Viewer extends Component {
   constructor(props) {
     super(props);
-    const decoded = detect(props.bytes);
-    this.state = this.stateFor(read(decoded), 0);
-    this.state.showNumbers = false;
-    this.state.vertexSize = this.state.game ? fitVertexSize(this.state.game.width, this.state.game.height) : 24;
+    const t = texts[props.lang];
+    this.nav = new Navigation(props.bytes);
+    this.items = readItems(window.location.hash);
+    this.embedded = this.embed(this.items);
+    // A large record's first view comes from its first part: the position the address
+    // names is opened once the whole record is read.
+    const notes = props.partial ? [] : this.openAddress(this.items, t);
+    // tick counts the navigation's changes, which it keeps itself. Until `complete`, the
+    // page shows the title, the board and the status alone: the first view, drawn before
+    // any other work (the rest of a large record, the panel).
+    this.state = {
+      tick: 0, vertexSize: fitVertexSize(this.nav.game, this.embedded), notes, complete: false,
+      showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null,
+    };
     this.wheel = 0;
-    this.target = null; // where a jump that is being worked out goes
     this.working = false;
     this.swipe = null;
+    this.written = window.location.hash; // the address as the page last wrote or read it
+    this.addressTimer = null;
     this.onKey = this.onKey.bind(this);
     this.onResize = this.onResize.bind(this);
+    this.onHashChange = this.onHashChange.bind(this);
+    this.onBeforePrint = this.onBeforePrint.bind(this);
+    const changed = () => this.setState({ tick: this.state.tick + 1 });
+    const moved = (reached) => {
+      if (!reached && this.nav.busy && !this.working) this.work();
+      changed();
+    };
+    const said = (message) => this.setState({ message });
+    this.autoplay = new Autoplay({
+      game: () => this.nav.game,
+      step: () => {
+        moved(this.nav.step(1));
+        return this.nav.index;
+      },
+      onStop: (reason) => this.setState({ playing: false, message: { end: t.stoppedAtEnd, branch: t.stoppedAtBranch, paused: t.paused }[reason] }),
+    });
+    const stopPlaying = () => {
+      this.autoplay.stop(null);
+      this.setState({ playing: false });
+    };
+    this.act = {
+      goTo: (index) => moved(this.nav.goTo(index)),
+      step: (delta) => moved(this.nav.step(delta)),
+      // Only a position with variations takes Up and Down; elsewhere they scroll the page.
+      chooseVariation: (delta) => {
+        if (!this.nav.chooseVariation(delta)) return false;
+        changed();
+        return true;
+      },
+      pickVariation: (child) => this.nav.pickVariation(child) && changed(),
+      showNumbers: (on) => this.setState({ showNumbers: on }),
+      numbersLast: (n) => this.setState({ showNumbers: true, numbersLast: n }),
+      chooseEncoding: (encoding) => {
+        stopPlaying();
+        this.nav.chooseEncoding(encoding);
+        changed();
+      },
+      chooseGame: (index) => {
+        stopPlaying();
+        if (this.nav.chooseGame(index)) this.setState({ tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+      },
+      togglePlay: () => {
+        if (!this.nav.game) return;
+        if (this.autoplay.playing) this.autoplay.stop();
+        else if (this.autoplay.start(this.nav.index, this.state.delay)) this.setState({ playing: true, message: t.playing });
+      },
+      speed: (delay) => {
+        this.autoplay.setDelay(delay);
+        this.setState({ delay });
+      },
+      perFigure: (n) => this.setState({ perFigure: n }),
+      printSheets: () => {
+        this.onBeforePrint();
+        window.print();
+      },
+      savePicture: (kind) => this.savePicture(kind).then((file) => said(t.saved(file)), (error) => said(`${t.failed} ${error.message}`)),
+      // The record's bytes, all of them even while the first view shows its first part.
+      saveRecord: () => said(t.saved(saveRecord(props.title, props.readAll ? props.readAll() : props.bytes))),
+      copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
+    };
   }
 
-  stateFor(record, gameIndex) {
-    this.target = null;
-    const root = record.games[gameIndex];
-    // tick counts the changes of the line the reader follows, which the game keeps itself.
-    return { record, gameIndex, game: root ? new Game(root) : null, index: 0, tick: 0 };
+  // In a frame, or when the address asks for it ("#embed"), the page drops its title and
+  // fits the board and the controls into the window.
+  embed(items) {
+    const embedded = this.props.framed || hasFlag(items, 'embed');
+    document.documentElement.classList.toggle('kv-embed', embedded);
+    return embedded;
+  }
+
+  // Goes where the address says (a game of the record, a position in it); the notes to
+  // show when the record has no such game or position.
+  openAddress(items, t) {
+    const notes = [];
+    const gameValue = itemValue(items, 'game');
+    if (gameValue !== undefined) {
+      const n = /^\d{1,9}$/.test(gameValue ?? '') ? Number(gameValue) : 0;
+      if (!this.nav.chooseGame(n - 1)) notes.push(t.noSuchGame(gameValue ?? ''));
+    }
+    const moveValue = itemValue(items, 'move');
+    if (moveValue !== undefined && this.nav.game) {
+      const path = readMove(moveValue);
+      const index = path && follow(this.nav.game, path);
+      if (index === null) {
+        notes.push(t.noSuchMove(moveValue ?? ''));
+        this.nav.goTo(0);
+      } else {
+        // A far position is worked out in slices once the page is drawn, as a jump would be.
+        this.nav.goTo(index);
+      }
+    }
+    return notes;
   }
 
   componentDidMount() {
     document.addEventListener('keydown', this.onKey);
     window.addEventListener('resize', this.onResize);
+    window.addEventListener('hashchange', this.onHashChange);
+    window.addEventListener('beforeprint', this.onBeforePrint);
+    if (this.nav.busy) this.work();
+    // Once the first view is painted: the whole record, and the rest of the page. (A page
+    // opened in the background gets no animation frames, nor a paint to wait for.)
+    const next = () => setTimeout(() => this.complete(), 0);
+    if (document.visibilityState === 'hidden') next();
+    else requestAnimationFrame(next);
+    // Once the board shows: the page's description, for search engines and link previews.
+    const meta = document.createElement('meta');
+    meta.name = 'description';
+    meta.content = description(texts[this.props.lang], this.props.title, this.nav.game?.root);
+    document.head.append(meta);
   }
 
   componentWillUnmount() {
     document.removeEventListener('keydown', this.onKey);
     window.removeEventListener('resize', this.onResize);
+    window.removeEventListener('hashchange', this.onHashChange);
+    window.removeEventListener('beforeprint', this.onBeforePrint);
+    this.autoplay.stop(null);
+    clearTimeout(this.addressTimer);
+  }
+
+  componentDidUpdate(previousProps, previous) {
+    if (this.state.tick !== previous.tick) this.keepAddress();
+  }
+
+  complete() {
+    let notes = this.state.notes;
+    if (this.props.partial) {
+      const { index, record } = this.nav;
+      const bytes = this.props.readAll();
+      this.nav = record.how === 'chosen'
+        ? new Navigation(bytes, { encoding: record.encoding, how: 'chosen', text: decode(bytes, record.encoding) })
+        : new Navigation(bytes);
+      this.nav.goTo(index);
+      notes = this.openAddress(this.items, texts[this.props.lang]);
+      if (this.nav.busy && !this.working) this.work();
+    }
+    this.shown = this.positionKey();
+    this.setState({ complete: true, notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
   onResize() {
-    const { game } = this.state;
-    if (game) this.setState({ vertexSize: fitVertexSize(game.width, game.height) });
+    if (this.nav.game) this.setState({ vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
-  goTo(index) {
-    const { game } = this.state;
-    if (!game) return;
-    const to = Math.max(0, Math.min(game.line.length - 1, index));
-    if (game.distance(to) > playAtOnce) {
-      // A far jump in a long record is worked out a slice at a time, so that the page
-      // keeps answering; the board moves once the position is known.
-      this.target = to;
-      if (!this.working) this.work();
-      return;
+  // What names the position shown: the game and the path to the position.
+  positionKey() {
+    const { nav } = this;
+    return nav.game ? `${nav.gameIndex}:${writeMove(pathOf(nav.game, nav.index))}` : '';
+  }
+
+  // The address of the position shown, with the address's other items as they were.
+  address() {
+    const { nav } = this;
+    let items = readItems(window.location.hash);
+    items = withItem(items, 'game', nav.gameIndex > 0 ? String(nav.gameIndex + 1) : undefined);
+    items = withItem(items, 'move', nav.game ? writeMove(pathOf(nav.game, nav.index)) : undefined);
+    return writeItems(items);
+  }
+
+  // Keeps the address in step with the position, replacing the history's entry rather
+  // than adding one, once the reader stops for a moment.
+  keepAddress() {
+    clearTimeout(this.addressTimer);
+    this.addressTimer = setTimeout(() => {
+      if (this.nav.busy || !this.state.complete) return; // written when the position arrives
+      // Only a move writes the address: a page opened with none keeps none until then.
+      const key = this.positionKey();
+      if (key === this.shown) return;
+      this.shown = key;
+      const hash = this.address();
+      if (hash === window.location.hash) return;
+      this.written = hash;
+      try {
+        window.history.replaceState(window.history.state, '', hash === '' ? window.location.pathname + window.location.search : hash);
+      } catch {
+        // Some frames (sandboxed, of no origin) refuse it: the address stays as it was.
+      }
+    }, addressDelay);
+  }
+
+  // An address typed or pasted while the page is open: go where it says.
+  onHashChange() {
+    if (window.location.hash === this.written) return;
+    this.written = window.location.hash;
+    const items = readItems(window.location.hash);
+    this.items = items;
+    this.embedded = this.embed(items);
+    const notes = this.openAddress(items, texts[this.props.lang]);
+    if (this.nav.busy && !this.working) this.work();
+    this.shown = this.positionKey();
+    this.setState({ notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+  }
+
+  // The kifu sheets, drawn at once into their own block: the browser prints as soon as
+  // the handler that asked for it returns.
+  onBeforePrint() {
+    const { game } = this.nav;
+    const lang = this.props.lang;
+    const perFigure = this.state.perFigure === 'all' ? Infinity : this.state.perFigure;
+    if (this.props.printContainer) {
+      drawSheets(this.props.printContainer, game && { root: game.root, perFigure, title: this.props.title, t: texts[lang], names: naming[lang] });
     }
-    this.target = null;
-    if (to !== this.state.index) this.setState({ index: to });
   }
 
+  numbersShown() {
+    const { showNumbers, numbersLast } = this.state;
+    return !showNumbers ? 0 : numbersLast === 'all' ? Infinity : numbersLast;
+  }
+
+  // Saves the position shown as NAME-MOVE.png or .svg (MOVE as the address names it).
+  savePicture(kind) {
+    const { nav } = this;
+    const lang = this.props.lang;
+    const board = nav.board();
+    const position = { signMap: board.signMap, markerMap: nav.game.markers(nav.index, board, this.numbersShown()), naming: naming[lang] };
+    const title = `${this.props.title} – ${statusText(texts[lang], naming[lang], nav)}`;
+    return savePicture(kind, `${this.props.title}-${writeMove(pathOf(nav.game, nav.index))}`, position, title);
+  }
+
+  // Works out a far jump a slice at a time, so that the page keeps answering; the board
+  // moves once the position is known.
   work() {
     this.working = true;
-    this.setState({ busy: true });
     const slice = () => {
-      const { game } = this.state;
-      // The line may have changed meanwhile (another variation chosen): it ends sooner.
-      const to = this.target === null || !game ? null : Math.min(this.target, game.line.length - 1);
-      if (to === null) {
+      if (this.nav.work(performance.now() + 25)) {
         this.working = false;
-        this.setState({ busy: false });
-      } else if (game.advance(to, performance.now() + 25)) {
-        this.working = false;
-        this.target = null;
-        this.setState({ index: to, busy: false });
+        this.setState({ tick: this.state.tick + 1 });
       } else {
         setTimeout(slice, 0);
       }
@@ -114,46 +310,17 @@ export class Viewer extends Component {
     setTimeout(slice, 0);
   }
 
-  step(delta) {
-    this.goTo((this.target ?? this.state.index) + delta);
-  }
-
-  // Up and Down choose among the next moves when the position has variations.
-  chooseVariation(delta) {
-    const { game, index } = this.state;
-    const node = game?.line[index];
-    if (!node || node.childCount < 2) return;
-    const n = node.childCount;
-    game.choose(index, (game.chosen(index) + delta + n) % n);
-    this.setState({ tick: this.state.tick + 1 });
-  }
-
-  pickVariation(child) {
-    const { game, index } = this.state;
-    game.choose(index, child);
-    this.setState({ tick: this.state.tick + 1, index: index + 1 });
-  }
-
   onKey(event) {
     if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return;
     const target = event.target;
     const tag = target?.tagName;
-    // Fields that take these keys themselves keep them (the slider moves the board anyway).
-    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox')) return;
-    const actions = {
-      ArrowLeft: () => this.step(-1),
-      ArrowRight: () => this.step(1),
-      Home: () => this.goTo(0),
-      End: () => this.goTo(Infinity),
-      PageUp: () => this.step(-10),
-      PageDown: () => this.step(10),
-      ArrowUp: () => this.chooseVariation(-1),
-      ArrowDown: () => this.chooseVariation(1),
-    };
-    const action = actions[event.key];
-    if (!action) return;
-    event.preventDefault();
-    action();
+    // Controls that take these keys themselves keep them: the lists of encodings and games,
+    // the game's number, the slider (which moves the board itself).
+    if (tag === 'SELECT' || tag === 'TEXTAREA' || (tag === 'INPUT' && target.type !== 'checkbox') || target?.isContentEditable) return;
+    // Space presses a button or a checkbox that has focus; held down, it does nothing more.
+    if (event.key === ' ' && (tag === 'BUTTON' || tag === 'INPUT' || event.repeat)) return;
+    const action = keys[event.key];
+    if (action && action(this.act) !== false) event.preventDefault();
   }
 
   onWheel(event) {
@@ -161,7 +328,7 @@ export class Viewer extends Component {
     // Trackpads send many small deltas, wheels a few large ones: one step per notch.
     this.wheel += event.deltaMode === 0 ? event.deltaY : event.deltaY * 40;
     if (Math.abs(this.wheel) < 40) return;
-    this.step(this.wheel > 0 ? 1 : -1);
+    this.act.step(this.wheel > 0 ? 1 : -1);
     this.wheel = 0;
   }
 
@@ -176,50 +343,25 @@ export class Viewer extends Component {
     const dx = event.clientX - this.swipe[0];
     const dy = event.clientY - this.swipe[1];
     this.swipe = null;
-    if (Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) this.step(dx < 0 ? 1 : -1);
+    if (Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) this.act.step(dx < 0 ? 1 : -1);
   }
 
-  chooseEncoding(encoding) {
-    const decoded = { encoding, how: 'chosen', text: decode(this.props.bytes, encoding) };
-    const record = read(decoded);
-    const gameIndex = Math.min(this.state.gameIndex, Math.max(0, record.games.length - 1));
-    const index = this.state.index;
-    const next = this.stateFor(record, gameIndex);
-    // The same record read anew: stay at the same position when it still exists.
-    if (next.game) next.index = Math.min(index, next.game.line.length - 1);
-    this.setState(next);
-  }
-
-  chooseGame(gameIndex) {
-    const next = this.stateFor(this.state.record, gameIndex);
-    next.vertexSize = fitVertexSize(next.game.width, next.game.height);
-    this.setState(next);
-  }
-
-  render(props, state) {
-    const lang = props.lang;
-    const t = texts[lang];
-    return h('div', { class: 'kv-page' },
+  render(props, { complete }) {
+    const t = texts[props.lang];
+    const { nav, act } = this;
+    return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      state.game ? this.renderGame(t, naming[lang]) : this.renderNoGame(t),
-      this.renderChoices(t));
+      nav.game ? this.renderGame(t, naming[props.lang], complete) : complete && noGame(t, nav.record),
+      complete && recordChoices(t, nav, act));
   }
 
-  renderNoGame(t) {
-    const { record } = this.state;
-    return h('div', { class: 'kv-nogame' },
-      h('p', { class: 'kv-notice', role: 'status' }, t.noGame),
-      record.text.trim() !== '' && h('p', null, t.textShown),
-      record.text.trim() !== '' && h('pre', { class: 'kv-raw' }, limited(record.text, longestRawText, t)));
-  }
-
-  renderGame(t, names) {
-    const { game, index, showNumbers, vertexSize, record } = this.state;
-    const board = game.boardAt(index);
-    const node = game.line[index];
-    const last = game.line.length - 1;
-    const notices = [];
-    if (record.cutOff) notices.push(t.cutOff);
+  renderGame(t, names, complete) {
+    const { nav, act } = this;
+    const { vertexSize, showNumbers, numbersLast, playing, delay, perFigure, message } = this.state;
+    const { game, index } = nav;
+    const board = nav.board();
+    const notices = [...this.state.notes];
+    if (nav.record.cutOff && complete) notices.push(t.cutOff);
     if (game.badSize !== null) notices.push(t.badSize(game.badSize));
 
     return h('div', { class: 'kv-main' },
@@ -232,138 +374,23 @@ export class Viewer extends Component {
       },
         h(BoardView, {
           signMap: board.signMap,
-          markerMap: game.markers(index, board, showNumbers),
+          markerMap: game.markers(index, board, this.numbersShown()),
+          dimmed: game.dimmed(index),
           vertexSize,
           naming: names,
           label: t.board(game.width, game.height),
         })),
       h('div', { class: 'kv-panel' },
-        h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, this.state.busy ? t.working : this.statusText(t, names, node, index)),
-        h('p', { class: 'kv-captures' }, t.captures(board.getCaptures(1), board.getCaptures(-1))),
-        this.renderButtons(t, index, last),
-        h('label', { class: 'kv-slider' },
-          h('span', null, t.slider),
-          h('input', {
-            type: 'range', min: 0, max: last, step: 1, value: index,
-            'aria-valuetext': t.position(index, last),
-            onInput: (e) => this.goTo(Number(e.currentTarget.value)),
-          })),
-        h('label', { class: 'kv-check' },
-          h('input', { type: 'checkbox', checked: showNumbers, onChange: (e) => this.setState({ showNumbers: e.currentTarget.checked }) }),
-          h('span', null, t.moveNumbers)),
-        this.renderVariations(t, names, node, index),
-        this.renderComment(t, node),
-        this.renderInfo(t)));
+        !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : status(t, names, nav),
+        complete && [
+        captures(t, board),
+        stepButtons(t, nav, act),
+        slider(t, nav, act),
+        playControls(t, { playing, delay, atEnd: index === nav.last }, act),
+        numberControls(t, { shown: showNumbers, last: numbersLast }, act),
+        variations(t, names, nav, act),
+        comment(t, nav.node),
+        gameInfo(t, game.root),
+        shareControls(t, { perFigure, message }, act)]));
   }
-
-  statusText(t, names, node, index) {
-    const { game } = this.state;
-    const move = moveOf(node, game.width, game.height);
-    const n = game.moveNumbers[index];
-    if (!move) return index === 0 ? t.start : t.setup;
-    const colour = t.colour(move.sign);
-    if (move.off) return t.offBoard(n, colour, move.off);
-    if (!move.vertex) return t.pass(n, colour);
-    return t.move(n, colour, names.point(move.vertex, game.height));
-  }
-
-  renderButtons(t, index, last) {
-    const buttons = [
-      ['first', 'M5 5h2v14H5zM19 5v14L8 12z', () => this.goTo(0), index === 0],
-      ['back10', 'M12 5v14L3 12zM21 5v14l-9-7z', () => this.step(-10), index === 0],
-      ['back', 'M16 5v14L6 12z', () => this.step(-1), index === 0],
-      ['forward', 'M8 5v14l10-7z', () => this.step(1), index === last],
-      ['forward10', 'M3 5v14l9-7zM12 5v14l9-7z', () => this.step(10), index === last],
-      ['last', 'M5 5v14l11-7zM17 5h2v14h-2z', () => this.goTo(Infinity), index === last],
-    ];
-    return h('div', { class: 'kv-buttons' }, buttons.map(([name, path, action, disabled]) =>
-      h('button', { type: 'button', class: `kv-${name}`, 'aria-label': t[name], title: t[name], disabled, onClick: action },
-        h('svg', { viewBox: '0 0 24 24', width: 22, height: 22, 'aria-hidden': 'true', focusable: 'false' },
-          h('path', { d: path, fill: 'currentColor' })))));
-  }
-
-  // The next moves to choose from; of very many, the ones around the chosen one.
-  renderVariations(t, names, node, index) {
-    const count = node.childCount;
-    if (count < 2) return null;
-    const { game } = this.state;
-    const chosen = game.chosen(index);
-    const from = Math.max(0, Math.min(count - listedVariations, chosen - listedVariations / 2));
-    const listed = node.children.slice(from, from + listedVariations);
-    return h('section', { class: 'kv-variations', 'aria-label': t.variations },
-      h('h2', null, t.variations),
-      h('p', { class: 'kv-hint' }, count > listed.length ? `${t.variationCount(count)} ${t.variationHint}` : t.variationHint),
-      h('ul', null, listed.map((child, k) => {
-        const i = from + k;
-        const move = moveOf(child, game.width, game.height);
-        const where = !move ? '' : move.vertex ? `${t.colour(move.sign)} ${names.point(move.vertex, game.height)}` : `${t.colour(move.sign)} ${t.passWord}`;
-        return h('li', { key: i }, h('button', {
-          type: 'button', class: 'kv-variation', 'aria-pressed': i === chosen ? 'true' : 'false',
-          onClick: () => this.pickVariation(i),
-        }, `${variationLetter(i)}  ${where}`));
-      })));
-  }
-
-  renderComment(t, node) {
-    const values = node.get('C');
-    if (!values) return null;
-    const value = limited(values.join('\n'), longestComment, t, commentText);
-    return h('section', { class: 'kv-comment-box' },
-      h('h2', null, t.comment),
-      h('div', { class: 'kv-comment' }, value));
-  }
-
-  renderInfo(t) {
-    const root = this.state.game.root;
-    const rows = infoOrder.filter((name) => root.has(name)).map((name) =>
-      [t.infoNames[name], limited(root.get(name).join(', '), longestInfo, t, simpleText)]);
-    if (rows.length === 0) return null;
-    return h('section', { class: 'kv-info' },
-      h('h2', null, t.info),
-      h('dl', null, rows.map(([name, value]) => [h('dt', null, name), h('dd', null, value)])));
-  }
-
-  renderChoices(t) {
-    const { record, gameIndex } = this.state;
-    const known = choices.some(([value]) => value === record.encoding) ? choices : [[record.encoding, record.encoding], ...choices];
-    const name = known.find(([value]) => value === record.encoding)[1];
-    return h('div', { class: 'kv-choices' },
-      record.games.length > 1 && this.renderGameChoice(t),
-      h('label', null,
-        h('span', null, t.encoding),
-        h('select', { class: 'kv-encoding-choice', value: record.encoding, onChange: (e) => this.chooseEncoding(e.currentTarget.value) },
-          known.map(([value, label]) => h('option', { value }, label)))),
-      h('p', { class: 'kv-encoding' }, t.encodingUsed(name, t.encodingHow[record.how])));
-  }
-
-  // A list of the games, or for a collection too long to list, the game's number.
-  renderGameChoice(t) {
-    const { record, gameIndex } = this.state;
-    const count = record.games.length;
-    if (count > listedGames) {
-      return h('label', null,
-        h('span', null, t.gameNumber(count)),
-        h('input', {
-          class: 'kv-game', type: 'number', min: 1, max: count, step: 1, value: gameIndex + 1,
-          onChange: (e) => {
-            const n = Math.round(Number(e.currentTarget.value));
-            if (n >= 1 && n <= count) this.chooseGame(n - 1);
-            else e.currentTarget.value = String(this.state.gameIndex + 1);
-          },
-        }));
-    }
-    return h('label', null,
-      h('span', null, t.game),
-      h('select', { class: 'kv-game', value: String(gameIndex), onChange: (e) => this.chooseGame(Number(e.currentTarget.value)) },
-        record.games.map((root, i) => h('option', { value: String(i) }, t.gameOption(i + 1, gameTitle(root))))));
-  }
-}
-
-function gameTitle(root) {
-  const pick = (name) => {
-    const values = root.get(name);
-    return values ? simpleText(values[0].slice(0, 200)).slice(0, 40) : '';
-  };
-  const players = [pick('PB'), pick('PW')].filter(Boolean).join(' – ');
-  return players || pick('GN') || pick('EV') || pick('DT');
 }

@@ -150,13 +150,14 @@ public:
 
     // Renames the temporary over `target` (still locked, so no clean-up can take it
     // first), then makes the rename durable.
-    bool MoveOver(const std::string& target)
+    bool MoveOver(const std::string& target, bool waitForDisk = true)
     {
         if (::rename(path_.c_str(), target.c_str()) != 0)
             return false;
         path_.clear();
         CloseFile();
-        SaveBatch::FlushFolder(folder_);
+        if (waitForDisk)
+            SaveBatch::FlushFolder(folder_);
         return true;
     }
 
@@ -193,8 +194,10 @@ void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch*
     SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
 }
 
-void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     SaveBatch* batch)
+namespace {
+
+void Replace(const std::string& path, const std::function<void(ByteSink&)>& writeContent, SaveBatch* batch,
+             bool waitForDisk)
 {
     // A NUL byte would silently cut the name short at the system call.
     if (path.find('\0') != std::string::npos)
@@ -220,8 +223,21 @@ void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&
         batch->Stage(std::move(*written), target, path, folder, bytes);
         return;
     }
-    if (!temporary.FinishAndFlush())
+    if (!(waitForDisk ? temporary.FinishAndFlush() : temporary.Finish()))
         throw StreamWriteError();
-    if (!temporary.MoveOver(target))
+    if (!temporary.MoveOver(target, waitForDisk))
         throw FileCreateError(path);
+}
+
+} // namespace
+
+void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
+                     SaveBatch* batch)
+{
+    Replace(path, writeContent, batch, true);
+}
+
+void ReplaceFileWithoutWaiting(const std::string& path, const std::function<void(ByteSink&)>& writeContent)
+{
+    Replace(path, writeContent, nullptr, false);
 }

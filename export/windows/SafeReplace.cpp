@@ -88,12 +88,14 @@ public:
 
     // Whether every byte written reached the disk.
     bool FinishFlushClose() { return Finish() && FlushFileBuffers(handle_) && CloseFile(); }
+    bool FinishClose() { return Finish() && CloseFile(); }
 
     // The hidden mark goes with the temporary's name: the target is a plain file.
-    bool MoveOver(const std::string& target)
+    bool MoveOver(const std::string& target, bool waitForDisk = true)
     {
         SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        const DWORD flags = MOVEFILE_REPLACE_EXISTING | (waitForDisk ? MOVEFILE_WRITE_THROUGH : 0);
+        if (!MoveFileExA(path_.c_str(), target.c_str(), flags))
             return false;
         path_.clear();
         return true;
@@ -130,8 +132,9 @@ void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch*
     SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
 }
 
-void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     SaveBatch*)
+namespace {
+
+void Replace(const std::string& path, const std::function<void(ByteSink&)>& writeContent, bool waitForDisk)
 {
     // A NUL byte would silently cut the name short at the system call.
     if (path.find('\0') != std::string::npos)
@@ -144,8 +147,21 @@ void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&
     if (!temporary.Create(folder))
         throw FileCreateError(path);
     writeContent(temporary);
-    if (!temporary.FinishFlushClose())
+    if (!(waitForDisk ? temporary.FinishFlushClose() : temporary.FinishClose()))
         throw StreamWriteError();
-    if (!temporary.MoveOver(path))
+    if (!temporary.MoveOver(path, waitForDisk))
         throw FileCreateError(path);
+}
+
+} // namespace
+
+void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
+                     SaveBatch*)
+{
+    Replace(path, writeContent, true);
+}
+
+void ReplaceFileWithoutWaiting(const std::string& path, const std::function<void(ByteSink&)>& writeContent)
+{
+    Replace(path, writeContent, false);
 }

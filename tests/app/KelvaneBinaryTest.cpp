@@ -2,6 +2,7 @@
 // clicks and types, and the files are compared byte for byte.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,12 +29,16 @@ std::string Output(const std::string& command)
     return out;
 }
 
-// The first window whose name is exactly `name`, waiting for it to be mapped.
-std::string WaitForWindow(const std::string& name)
+// The first window whose name is exactly `name`, waiting for it to be mapped; with
+// `pid`, only a window of that process (its _NET_WM_PID), so that a window of a program
+// that has just ended, which the X server may not have taken down yet, is never taken.
+std::string WaitForWindow(const std::string& name, pid_t pid = 0)
 {
+    const std::string ofProcess = pid > 0 ? " --pid " + std::to_string(pid) : "";
     std::string id;
     PumpUntil([&] {
-        id = Output("xdotool search --onlyvisible --name " + Quoted("^" + name + "$") + " 2>/dev/null | head -n 1");
+        id = Output("xdotool search --onlyvisible" + ofProcess + " --name " + Quoted("^" + name + "$") +
+                    " 2>/dev/null | head -n 1");
         return !id.empty();
     });
     return id;
@@ -48,13 +53,75 @@ void ClickAt(const std::string& window, int x, int y)
     Shell("xdotool mousemove " + std::to_string(left + x) + " " + std::to_string(top + y) + " click 1");
 }
 
+// A D-Bus session bus of the test's own, on which the accessibility bus is started on
+// demand: a program started on it shows its fields to a screen reader, and to the test,
+// as on a desktop, and nothing reaches the user's own buses.
+class SessionBus {
+public:
+    SessionBus()
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "kelvane-bus-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return;
+        runtime_ = folder;
+        // It prints its address and its process, then goes on by itself.
+        const std::string out = Output(Environment() + " dbus-daemon --session --fork --nopidfile --print-address=1 "
+                                                       "--print-pid=1 --address=unix:dir=" + Quoted(runtime_));
+        const auto newline = out.find('\n');
+        if (newline == std::string::npos)
+            return;
+        address_ = out.substr(0, newline);
+        pid_ = std::atoi(out.c_str() + newline + 1);
+    }
+    ~SessionBus()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGTERM); // the accessibility bus it started ends with it
+        // The buses take their sockets away as they end: what was taken from under one
+        // removal is removed by the next.
+        if (!runtime_.empty())
+            PumpUntil([&] {
+                std::error_code failed;
+                std::filesystem::remove_all(runtime_, failed);
+                return !failed;
+            });
+    }
+    bool Running() const { return pid_ > 0; }
+    // The environment of a program on this bus, as words for env: GTK's bridge to the
+    // accessibility bus on, and that bus found through this session bus.
+    std::string Environment() const
+    {
+        std::string words = "env -u NO_AT_BRIDGE -u GTK_A11Y -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR=" + Quoted(runtime_);
+        if (!address_.empty())
+            words += " DBUS_SESSION_BUS_ADDRESS=" + Quoted(address_);
+        return words;
+    }
+    // The same, set in this process (a child about to start the program).
+    void Enter() const
+    {
+        ::unsetenv("NO_AT_BRIDGE");
+        ::unsetenv("GTK_A11Y");
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    }
+
+private:
+    std::string runtime_, address_;
+    pid_t pid_ = -1;
+};
+
 class Program {
 public:
-    // With `log`, what the program says of its clipboard reads goes into that file.
-    explicit Program(const char* folder = nullptr, const char* log = nullptr)
+    // With `log`, what the program says of its clipboard reads goes into that file; with
+    // `bus`, the program runs on that session bus, its fields seen as a screen reader sees them.
+    explicit Program(const char* folder = nullptr, const char* log = nullptr, const SessionBus* bus = nullptr)
+        : bus_(bus)
     {
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (bus)
+                bus->Enter();
             if (log) {
                 ::setenv("G_MESSAGES_DEBUG", "Kelvane", 1);
                 const int file = ::open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -65,12 +132,24 @@ public:
             ::_exit(127);
         }
     }
+    // This program's window named `name`, once it is mapped (see WaitForWindow).
+    std::string Window(const std::string& name) const { return WaitForWindow(name, pid_); }
+    // Waits, for a program started on a bus, until the form's timer has moved the focus
+    // into the file name field, which it does once, about a second after the start: a
+    // click or a key that comes before would find the focus taken from under it. The
+    // field counts as focused only in the active window, so `window` is made active.
+    bool WaitForTheStartFocus(const std::string& window) const
+    {
+        Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+        return bus_ && Shell(bus_->Environment() + " " + DEBIAN_PYTHON3 + " " + WAIT_FOR_FOCUS + " " +
+                             std::to_string(pid_) + " 'File Name'") == 0;
+    }
     // Answers `dialog` with Return, as a user would, until the program ends; its exit
     // status (-1 if it did not end). A key that comes before the dialog has the focus
     // goes nowhere, so it is pressed again.
     int AnswerAndWait(const std::string& dialog)
     {
-        return RepeatUntilEnded("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return");
+        return RepeatUntilEnded("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return", 5);
     }
     ~Program()
     {
@@ -79,28 +158,36 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
     }
-    // Asks `window` to close, as a window manager would, and gives the exit status
-    // (-1 if the program did not end). A request that arrives while the error dialog is
-    // still being taken down finds the window disabled and is dropped, as it would be
-    // from a user's click; nothing outside the program tells when that is over, so an
-    // unanswered request is sent again.
-    int CloseAndWait(const std::string& window)
-    {
-        return RepeatUntilEnded(std::string(X11_HELPER) + " close " + window + " 2>/dev/null");
-    }
+    // Asks `window` to close, once, as a window manager would, and gives the exit status
+    // (-1 if the program did not end). A mapped window takes a close request at any
+    // time, so one request is enough: a lost one is a fault.
+    int CloseAndWait(const std::string& window) { return RepeatUntilEnded(CloseCommand(window), 1); }
+    // The same right after an error dialog was answered: a request that arrives while the
+    // dialog is still being taken down finds the window disabled and is dropped, as it
+    // would be from a user's click; nothing outside the program tells when that is over,
+    // so an unanswered request is sent again.
+    int CloseAfterDialogAndWait(const std::string& window) { return RepeatUntilEnded(CloseCommand(window), 5); }
 
 private:
-    // Runs `command` until the program ends, up to 5 times, 2 s apart; the exit status.
-    int RepeatUntilEnded(const std::string& command)
+    // The helper waits until the X server has taken the request: a client that quits
+    // right after sending can have its last requests dropped with its connection.
+    static std::string CloseCommand(const std::string& window) { return std::string(X11_HELPER) + " close " + window; }
+
+    // Runs `command` until the program ends, up to `attempts` times, each followed by a
+    // wait of up to 20 s (a loaded machine can take seconds to end a program); the exit
+    // status. A command that fails (a close request the X server refused) is a failure.
+    int RepeatUntilEnded(const std::string& command, int attempts)
     {
         int status = 0;
-        for (int attempt = 0; attempt < 5 && !exited_; ++attempt) {
-            Shell(command);
-            exited_ = PumpUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(2));
+        const auto wait = attempts == 1 ? std::chrono::seconds(20) : std::chrono::seconds(2);
+        for (int attempt = 0; attempt < attempts && !exited_; ++attempt) {
+            EXPECT_EQ(Shell(command), 0) << command;
+            exited_ = PumpUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, wait);
         }
         return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    const SessionBus* bus_ = nullptr;
     pid_t pid_ = -1;
     bool exited_ = false;
 };
@@ -112,9 +199,12 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
     const std::string record = "(;GM[1]FF[4]\r\nPB[\xe6\x9c\xac]C[\"a\" & <b>]\n;B[pd]\r;W[dp])\r\n";
     SetClipboard(record);
 
-    Program kelvane;
-    const std::string window = WaitForWindow(" Kelvane");
+    SessionBus bus;
+    ASSERT_TRUE(bus.Running()) << "no session bus";
+    Program kelvane(nullptr, nullptr, &bus);
+    const std::string window = kelvane.Window(" Kelvane");
     ASSERT_FALSE(window.empty()) << "no window";
+    ASSERT_TRUE(kelvane.WaitForTheStartFocus(window)) << "the focus did not move to the file name field";
 
     ClickAt(window, 458 + 60, 296 + 13); // the file name field
     Shell("xdotool type --delay 20 kisei.sgf");
@@ -128,7 +218,7 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
     // Without the page folder the run fails: one error dialog, closed with Return.
     std::filesystem::remove_all("HTML/TavlioEng");
     ClickAt(window, 142 + 100, 326 + 19);
-    const std::string dialog = WaitForWindow("Kelvane");
+    const std::string dialog = kelvane.Window("Kelvane");
     ASSERT_FALSE(dialog.empty()) << "no error dialog";
     EXPECT_EQ(ReadBytes("SGF/kisei.sgf"), record) << "the record file is written again, whole";
     Shell("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return");
@@ -137,7 +227,7 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
     })) << "the dialog did not close";
 
     // Closing the window ends the program with status 0.
-    EXPECT_EQ(kelvane.CloseAndWait(window), 0);
+    EXPECT_EQ(kelvane.CloseAfterDialogAndWait(window), 0);
 }
 
 } // namespace
@@ -153,9 +243,12 @@ TEST(KelvaneBinary, EditsTheRecordWithKeysAndTheMouse)
     ScratchFolder::MakePageFolders();
     SetClipboard("(;GM[1]\n;B[pd]\x95)");
 
-    Program kelvane;
-    const std::string window = WaitForWindow(" Kelvane");
+    SessionBus bus;
+    ASSERT_TRUE(bus.Running()) << "no session bus";
+    Program kelvane(nullptr, nullptr, &bus);
+    const std::string window = kelvane.Window(" Kelvane");
     ASSERT_FALSE(window.empty()) << "no window";
+    ASSERT_TRUE(kelvane.WaitForTheStartFocus(window)) << "the focus did not move to the file name field";
 
     ClickAt(window, 15 + 500, 12 + 30); // right of the second line's end
     Shell("xdotool key --delay 20 BackSpace BackSpace");
@@ -188,7 +281,7 @@ TEST(KelvaneBinary, CloseDuringAClipboardWaitEndsCleanly)
     ASSERT_NE(std::fgets(line, sizeof line, owner), nullptr);
 
     Program kelvane; // its first read gives up after the owner's time
-    const std::string window = WaitForWindow(" Kelvane");
+    const std::string window = kelvane.Window(" Kelvane");
     ASSERT_FALSE(window.empty()) << "no window";
     ClickAt(window, 212 + 31, 280 + 11); // Reset: waits for the owner again
     EXPECT_EQ(kelvane.CloseAndWait(window), 0) << "the program did not end cleanly";
@@ -235,7 +328,10 @@ TEST(KelvaneBinary, CloseDuringADragEndsTheDragAndTheProgram)
 }
 
 // With nobody owning the clipboard (a fresh session, or after the program that copied
-// has quit) the answer comes at once: no start waits for the owner's time.
+// has quit) the answer comes at once: no start waits for the owner's time. Each start is
+// closed by one request sent as soon as its window is mapped, a moment at which, on a
+// loaded machine, a close that a quitting helper left to the X server was dropped now
+// and then.
 TEST(KelvaneBinary, StartsWithoutWaitingWhenNobodyOwnsTheClipboard)
 {
     ScratchFolder scratch;
@@ -243,7 +339,7 @@ TEST(KelvaneBinary, StartsWithoutWaitingWhenNobodyOwnsTheClipboard)
     int reads = 0, deadlineHits = 0;
     for (int start = 0; start < 20; ++start) {
         Program kelvane(nullptr, "start.log");
-        const std::string window = WaitForWindow(" Kelvane");
+        const std::string window = kelvane.Window(" Kelvane");
         ASSERT_FALSE(window.empty()) << "no window";
         ASSERT_EQ(kelvane.CloseAndWait(window), 0);
         const std::string log = ReadBytes("start.log");
@@ -270,7 +366,7 @@ TEST(KelvaneBinary, OpensCentredUnderWindowManagers)
         })) << "the window manager did not start";
 
         Program kelvane;
-        const std::string window = WaitForWindow(" Kelvane");
+        const std::string window = kelvane.Window(" Kelvane");
         ASSERT_FALSE(window.empty()) << "no window";
         // The centre of the window with its frame, on a screen of 1280x1024.
         int centreX = 0, centreY = 0;
@@ -302,7 +398,7 @@ TEST(KelvaneBinary, WorksInTheFolderItIsGiven)
     std::filesystem::create_directories("site/HTML/TavlioEng");
     SetClipboard("(;B[aa])");
     Program kelvane("site");
-    const std::string window = WaitForWindow(" Kelvane");
+    const std::string window = kelvane.Window(" Kelvane");
     ASSERT_FALSE(window.empty()) << "no window";
     ClickAt(window, 142 + 100, 326 + 19); // Make Files: NoTitle
     EXPECT_TRUE(PumpUntil([] { return std::filesystem::exists("site/HTML/TavlioEng/NoTitle.htm"); }));
@@ -310,7 +406,7 @@ TEST(KelvaneBinary, WorksInTheFolderItIsGiven)
     EXPECT_EQ(kelvane.CloseAndWait(window), 0);
 
     Program lost("no-such-folder");
-    const std::string dialog = WaitForWindow("Kelvane");
+    const std::string dialog = lost.Window("Kelvane");
     ASSERT_FALSE(dialog.empty()) << "no error dialog";
     EXPECT_EQ(lost.AnswerAndWait(dialog), 1);
 }

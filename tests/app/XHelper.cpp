@@ -26,8 +26,14 @@ int Close(Display* display, Window window)
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    static int failure = 0;
+    XSetErrorHandler([](Display*, XErrorEvent* error) { failure = error->error_code; return 0; });
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    if (!sent || failure) {
+        std::fprintf(stderr, "x11-helper: close not sent (status %d, error %d)\n", sent, failure);
+        return 1;
+    }
     return 0;
 }
 

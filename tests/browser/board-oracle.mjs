@@ -55,7 +55,7 @@ export function boardSize(root) {
   return m ? [Number(m[1]), Number(m[2] ?? m[1])] : [19, 19];
 }
 
-function pointOf(value) {
+export function pointOf(value) {
   if (value.length !== 2) return null;
   const at = (ch) => 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'.indexOf(ch);
   return [at(value[0]), at(value[1])];

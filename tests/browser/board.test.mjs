@@ -73,7 +73,16 @@ async function open(browser, file) {
   };
   await (page.addInitScript ? page.addInitScript(watchPolicy) : page.evaluateOnNewDocument(watchPolicy));
   await page.goto(pathToFileURL(file).href);
+  await ready(page);
   return { page, problems };
+}
+
+// Waits until the viewer has drawn all of the page: its first view (the board) comes
+// first, the rest of the record and the panel just after.
+async function ready(page) {
+  const done = () => document.readyState === 'complete' && !document.querySelector('[aria-busy="true"]');
+  // (playwright-core takes an argument before the options, puppeteer-core does not.)
+  await (page.setViewportSize ? page.waitForFunction(done, null, { timeout: 0, polling: 50 }) : page.waitForFunction(done, { timeout: 0, polling: 50 }));
 }
 
 // Lets the viewer finish drawing what the last event asked for.
@@ -352,6 +361,64 @@ for (const engine of chosen) {
       }
     });
 
+    test('keys and the wheel act only where the reader means them', async () => {
+      // Two games (so there is a list of games), variations at move 1, a long comment.
+      const record = `(;SZ[9]PB[Kuro]PW[Shiro];B[ee]C[${'A long comment. '.repeat(400)}](;W[cc];B[gg];W[gc])(;W[gc]))(;SZ[9];B[aa])`;
+      const { page, problems } = await open(browser, exportPage({ name: 'where', record: Buffer.from(record) }));
+      // A key sent to an element: whether the viewer took it (prevented the browser's own
+      // action), and the position after.
+      const key = async (selector, name) => {
+        const taken = await page.evaluate(([which, k]) => !document.querySelector(which)
+          .dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true })), [selector, name]);
+        await settle(page);
+        return [taken, (await shown(page)).index];
+      };
+      const wheelOver = async (selector, deltaY) => {
+        const box = await page.evaluate((which) => {
+          const element = document.querySelector(which);
+          element.scrollIntoView({ block: 'nearest' });
+          const r = element.getBoundingClientRect();
+          return [r.left + r.width / 2, Math.max(0, r.top) + Math.min(r.height / 2, 40)];
+        }, selector);
+        await page.mouse.move(box[0], box[1]);
+        await (engine === 'chromium' ? page.mouse.wheel(0, deltaY) : page.mouse.wheel({ deltaY }));
+        await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+        return (await shown(page)).index;
+      };
+      try {
+        const cases = [
+          // element, key, taken by the viewer, position after
+          ['body', 'ArrowRight', true, 1],
+          ['.kv-encoding-choice', 'ArrowRight', false, 1],
+          ['.kv-encoding-choice', 'ArrowDown', false, 1],
+          ['.kv-game', 'ArrowLeft', false, 1],
+          ['.kv-slider input', 'ArrowRight', false, 1],
+          ['.kv-slider input', 'End', false, 1],
+          ['.kv-check input', 'ArrowRight', true, 2],
+          ['.kv-forward', 'ArrowLeft', true, 1],
+          ['body', 'ArrowDown', true, 1], // move 1 has variations: Down chooses among them
+          ['body', 'Home', true, 0],
+          ['body', 'ArrowDown', false, 0], // none here: Down is left to scroll the page
+          ['body', 'ArrowUp', false, 0],
+        ];
+        for (const [selector, name, taken, index] of cases) {
+          assert.deepEqual(await key(selector, name), [taken, index], `${name} in ${selector}`);
+        }
+        // The slider moves the board by itself, one step for one key.
+        await page.focus('.kv-slider input');
+        await page.keyboard.press('ArrowRight');
+        await settle(page);
+        assert.equal((await shown(page)).index, 1);
+
+        await page.evaluate(() => document.activeElement.blur());
+        const wheels = [['.kv-board', 120, 2], ['.kv-board', -120, 1], ['.kv-comment', 120, 1], ['.kv-info', -120, 1], ['.kv-title', 120, 1]];
+        for (const [selector, deltaY, index] of wheels) assert.equal(await wheelOver(selector, deltaY), index, `wheel ${deltaY} over ${selector}`);
+        assert.deepEqual(problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+
     test('the wheel and swipes step, move numbers show, every control is labelled and the layout fits phone and desktop', async () => {
       const { page, problems } = await open(browser, exportPage({ name: 'layout', record: Buffer.from('(;SZ[19];B[pd];W[dp];B[pq];W[dd])') }));
       const resize = (width, height) => (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
@@ -382,7 +449,7 @@ for (const engine of chosen) {
         assert.deepEqual((await shown(page)).labels.sort(), ['1', '2']);
 
         const unlabelled = await page.evaluate(() => [...document.querySelectorAll('button, input, select')]
-          .filter((e) => !(e.getAttribute('aria-label') || e.closest('label')?.textContent.trim()))
+          .filter((e) => !(e.getAttribute('aria-label') || e.closest('label')?.textContent.trim() || (e.tagName === 'BUTTON' && e.textContent.trim())))
           .map((e) => e.outerHTML.slice(0, 80)));
         assert.deepEqual(unlabelled, []);
         await page.keyboard.press('Tab');

@@ -73,6 +73,8 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         {"--language french", "kelvane-export: --language takes english or japanese, not french"},
         {"--colour", "kelvane-export: --colour needs a value"},
         {"--frobnicate", "kelvane-export: unknown option --frobnicate"},
+        {"--index a.sgf", "kelvane-export: --index goes without a record"},
+        {"--index --name x", "kelvane-export: --index goes without a record"},
         {"missing.sgf", "kelvane-export: cannot read missing.sgf: No such file or directory"},
         {"folder", "kelvane-export: cannot read folder: Is a directory"},
 #ifndef _WIN32
@@ -202,6 +204,38 @@ TEST(ExportCommand, WildcardsAreExpandedByTheProgram)
     }
 }
 #endif
+
+// The site's index: after a single record, once after a batch's last, and alone.
+TEST(ExportCommand, TheIndexFollowsEveryRunAndCanBeWrittenAlone)
+{
+    ScratchFolder scratch;
+    ScratchFolder::MakePageFolders();
+    fs::create_directories("HTML/Board");
+    fs::create_directories("games");
+    WriteBytes("games/first.sgf", "(;PB[First];B[aa])");
+    WriteBytes("games/second.sgf", "(;PB[Second];B[bb])");
+    const auto index = [] { return ReadBytes("HTML/Board/index.htm"); };
+
+    EXPECT_EQ(RunExport(NativePath("games/first.sgf")).exitCode, 0);
+    EXPECT_NE(index().find("\"First\""), std::string::npos);
+    EXPECT_EQ(index().find("\"Second\""), std::string::npos);
+
+    EXPECT_EQ(RunExport(NativePath("games/first.sgf games/second.sgf") + " --language japanese").exitCode, 0);
+    EXPECT_NE(index().find("\"Second\""), std::string::npos);
+    EXPECT_NE(index().find("<html lang=\"ja\">"), std::string::npos);
+
+    fs::remove("SGF/first.sgf");
+    const Outcome alone = RunExport("--index " + kNoInput);
+    EXPECT_EQ(alone.exitCode, 0);
+    EXPECT_EQ(alone.err, "");
+    EXPECT_EQ(index().find("\"First\""), std::string::npos) << "a removed record leaves the index";
+    EXPECT_NE(index().find("<html lang=\"en\">"), std::string::npos);
+
+    fs::remove_all("HTML/Board");
+    const Outcome nowhere = RunExport("--index " + kNoInput);
+    EXPECT_EQ(nowhere.exitCode, 0);
+    EXPECT_EQ(nowhere.err, "kelvane-export: there is no folder ./HTML/Board, so no index was written\n");
+}
 
 TEST(ExportCommand, HelpAndVersion)
 {

@@ -132,7 +132,8 @@ TEST(MakeFiles, WritesTheBoardPageOnlyWhenItsFolderExists)
         EXPECT_EQ(ReadBytes("HTML/Board/game.htm"),
                   ComposeBoardPage(BoardPageTemplate(), "game", "f8e0e0", kRecord, language));
         EXPECT_EQ(ReadBytes("SGF/game.sgf"), kRecord);
-        EXPECT_EQ(FilesBelow("HTML"), 2) << "the applet page and the board page";
+        EXPECT_TRUE(fs::exists("HTML/Board/index.htm")) << "the site's index follows";
+        EXPECT_EQ(FilesBelow("HTML"), 3) << "the applet page, the board page and the index (what it read is kept once the record has been still a moment)";
     }
 }
 

@@ -1,0 +1,109 @@
+// How fast the site's index is in Debian's Chromium, headless, against the board page
+// measured in the same run (the machine's load changes the times, not the ratios):
+//   1. the index's first rows shown (first contentful paint: the page paints nothing
+//      before its script has drawn the table) against a board page's first paint;
+//   2. a filter keystroke (the box's input event, the filter over every row, the rows
+//      drawn again and the layout after them) against a step forward on the board page
+//      (the key, the viewer's work and the layout after it).
+//
+//   node board/index-bench.mjs INDEX.htm BOARD-PAGE.htm [RUNS]   (default 15)
+//
+// Times never decide anything; this only reports.
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const [indexFile, boardFile] = process.argv.slice(2, 4);
+const runs = Number(process.argv[4] ?? 15);
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+async function firstPaint(browser, url) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url);
+    return await page.evaluate(() => new Promise((done) => {
+      const seen = performance.getEntriesByName('first-contentful-paint')[0];
+      if (seen) return done(seen.startTime);
+      new PerformanceObserver((list) => {
+        const entry = list.getEntriesByName('first-contentful-paint')[0];
+        if (entry) done(entry.startTime);
+      }).observe({ type: 'paint', buffered: true });
+    }));
+  } finally {
+    await page.close();
+  }
+}
+
+// Words typed one letter at a time, each letter one input event, then taken back.
+async function filterTimes(browser, url) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url);
+    await page.waitForSelector('tbody tr.ix-row');
+    return await page.evaluate(async () => {
+      const box = document.getElementById('ix-filter');
+      const times = [];
+      for (const word of ['honinbo', 'meijin', '井山', 'müller', 'ke jie', '1999', 'w+3']) {
+        for (const text of [...[...word].map((_, i) => word.slice(0, i + 1)), '']) {
+          const start = performance.now();
+          box.value = text;
+          box.dispatchEvent(new Event('input', { bubbles: true }));
+          document.body.getBoundingClientRect();
+          times.push(performance.now() - start);
+          await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+        }
+      }
+      return times;
+    });
+  } finally {
+    await page.close();
+  }
+}
+
+async function stepTimes(browser, url, count) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url);
+    await page.keyboard.press('Home');
+    for (let i = 0; i < 10; i++) await page.keyboard.press('PageDown');
+    return await page.evaluate(async (n) => {
+      const times = [];
+      for (let i = 0; i < n; i++) {
+        const start = performance.now();
+        document.dispatchEvent(new KeyboardEvent('keydown', { key: i % 2 ? 'ArrowLeft' : 'ArrowRight', bubbles: true }));
+        await Promise.resolve();
+        document.body.getBoundingClientRect();
+        times.push(performance.now() - start);
+        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      }
+      return times;
+    }, count);
+  } finally {
+    await page.close();
+  }
+}
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+try {
+  const indexUrl = pathToFileURL(indexFile).href;
+  const boardUrl = pathToFileURL(boardFile).href;
+  await firstPaint(browser, indexUrl);
+  await firstPaint(browser, boardUrl);
+  const ratios = [];
+  for (let i = 0; i < runs; i++) ratios.push(await firstPaint(browser, indexUrl) / await firstPaint(browser, boardUrl));
+  const sorted = [...ratios].sort((a, b) => a - b);
+  console.log(`${'d. first rows shown / a board page\'s first paint'.padEnd(58)}${median(ratios).toFixed(2).padStart(6)} (${sorted[0].toFixed(2)}-${sorted.at(-1).toFixed(2)})`);
+  const filter = await filterTimes(browser, indexUrl);
+  const step = await stepTimes(browser, boardUrl, filter.length);
+  console.log(`${'   a filter keystroke / a step on the board page'.padEnd(58)}${(median(filter) / median(step)).toFixed(2).padStart(6)} (median of ${filter.length} each; the keystroke ${(median(filter) / 16.7).toFixed(2)} of a 60 Hz frame)`);
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,410 @@
+// The index page's script: reads the rows kelvane put into the page, and shows them as a
+// table that sorts by any column, filters as the reader types, and keeps both in the
+// address (#sort=-DT&q=...&lang=ja, replaced in place, so a copied address opens the same
+// view). Only the rows in view are in the document: a site of tens of thousands of games
+// costs what a screenful does.
+import { columns, filterOrder, gameHref, haystack, positionSigns, Rows, sortOrder } from './rows.js';
+import { texts } from './texts.js';
+
+const root = document.documentElement;
+const siteLang = root.lang === 'ja' ? 'ja' : 'en';
+const app = document.getElementById('app');
+const rowHeight = 64; // CSS pixels; the style sheet gives every row this height
+const overscan = 8;
+
+let data;
+let rows;
+let lang = siteLang;
+let collators = {};
+let sortKey = '';
+let descending = false;
+let query = '';
+let sorted; // row indices in sort order
+let shown; // of these, those the filter keeps
+let haystacks = null;
+let haystacksBuilt = 0;
+
+const el = (tag, props = {}, ...children) => {
+  const node = document.createElement(tag);
+  for (const [k, v] of Object.entries(props)) {
+    if (k === 'class') node.className = v;
+    else if (k.startsWith('on')) node.addEventListener(k.slice(2), v);
+    else if (v !== null && v !== undefined && v !== false) node.setAttribute(k, v === true ? '' : v);
+  }
+  node.append(...children);
+  return node;
+};
+
+function t() {
+  return texts[lang];
+}
+
+function collator() {
+  return (collators[lang] ??= new Intl.Collator(lang, { numeric: true, sensitivity: 'base' }));
+}
+
+// --- The address -------------------------------------------------------------------
+
+function readHash() {
+  const params = new URLSearchParams(location.hash.replace(/^#/, ''));
+  const sort = params.get('sort') ?? '';
+  const key = sort.replace(/^-/, '');
+  sortKey = columns.some((c) => c.key === key && c.sort) ? key : '';
+  descending = sortKey !== '' && sort.startsWith('-');
+  query = params.get('q') ?? '';
+  const wanted = params.get('lang');
+  lang = wanted === 'en' || wanted === 'ja' ? wanted : siteLang;
+}
+
+function writeHash() {
+  const items = [];
+  if (sortKey) items.push(`sort=${descending ? '-' : ''}${sortKey}`);
+  if (query) items.push(`q=${encodeURIComponent(query)}`);
+  if (lang !== siteLang) items.push(`lang=${lang}`);
+  const hash = items.length ? `#${items.join('&')}` : '';
+  if (hash !== location.hash && !(hash === '' && location.hash === '#')) {
+    history.replaceState(history.state, '', hash || location.pathname + location.search);
+  }
+}
+
+// --- Filtering ---------------------------------------------------------------------
+
+// The filter's texts are made a slice at a time after the first rows show; a filter
+// typed before they are all made finishes them at once.
+function buildHaystacks(until) {
+  haystacks ??= new Array(rows.length);
+  const end = Math.min(until, rows.length);
+  for (; haystacksBuilt < end; haystacksBuilt++) haystacks[haystacksBuilt] = haystack(rows.get(haystacksBuilt));
+}
+
+function buildHaystacksLater() {
+  if (haystacksBuilt >= rows.length) return;
+  buildHaystacks(haystacksBuilt + 2000);
+  setTimeout(buildHaystacksLater, 0);
+}
+
+function applyFilter() {
+  if (query.trim() === '') {
+    shown = sorted;
+  } else {
+    buildHaystacks(rows.length);
+    shown = filterOrder(sorted, haystacks, query);
+  }
+}
+
+function applySort() {
+  sorted = sortKey ? sortOrder(rows.all(), sortKey, descending, collator()) : Array.from({ length: rows.length }, (_, i) => i);
+}
+
+// --- The table ---------------------------------------------------------------------
+
+let table;
+let tbody;
+let topSpacer;
+let bottomSpacer;
+let countLine;
+let filterBox;
+let langButton;
+let heading;
+let caption;
+let headerCells = [];
+const rendered = new Map(); // row index -> its tr, for the rows drawn
+let first = 0;
+let last = -1;
+
+function cellText(text, extraClass = '') {
+  return el('td', { class: `ix-text ${extraClass}`.trim(), title: text.length > 18 ? text : null }, text);
+}
+
+function drawPosition(canvas, row) {
+  const side = 56;
+  const ratio = Math.min(2, window.devicePixelRatio || 1);
+  const cols = row.width;
+  const lines = row.height;
+  const step = side / Math.max(cols, lines);
+  const width = Math.round(step * cols);
+  const height = Math.round(step * lines);
+  canvas.width = Math.round(width * ratio);
+  canvas.height = Math.round(height * ratio);
+  canvas.style.width = `${width}px`;
+  canvas.style.height = `${height}px`;
+  const g = canvas.getContext('2d');
+  if (!g) return;
+  g.scale(ratio, ratio);
+  g.fillStyle = '#e3b062';
+  g.fillRect(0, 0, width, height);
+  if (step >= 2.5) {
+    g.strokeStyle = 'rgba(60, 40, 10, 0.45)';
+    g.lineWidth = 0.5;
+    g.beginPath();
+    for (let x = 0; x < cols; x++) {
+      g.moveTo((x + 0.5) * step, 0.5 * step);
+      g.lineTo((x + 0.5) * step, (lines - 0.5) * step);
+    }
+    for (let y = 0; y < lines; y++) {
+      g.moveTo(0.5 * step, (y + 0.5) * step);
+      g.lineTo((cols - 0.5) * step, (y + 0.5) * step);
+    }
+    g.stroke();
+  }
+  const signs = positionSigns(row);
+  for (const [sign, fill] of [[1, '#111'], [-1, '#fafafa']]) {
+    g.fillStyle = fill;
+    g.beginPath();
+    for (let i = 0; i < signs.length; i++) {
+      if (signs[i] !== sign) continue;
+      const x = (i % cols + 0.5) * step;
+      const y = (Math.floor(i / cols) + 0.5) * step;
+      g.moveTo(x + step * 0.48, y);
+      g.arc(x, y, step * 0.48, 0, Math.PI * 2);
+    }
+    g.fill();
+    if (sign < 0 && step >= 3) {
+      g.strokeStyle = '#555';
+      g.lineWidth = 0.5;
+      g.stroke();
+    }
+  }
+}
+
+// The board as text, row by row ("x" black, "o" white, "." empty, "/" between rows): for
+// whoever reads the page other than by eye.
+function positionText(row) {
+  const signs = positionSigns(row);
+  let text = '';
+  for (let i = 0; i < signs.length; i++) {
+    if (i > 0 && i % row.width === 0) text += '/';
+    text += signs[i] === 1 ? 'x' : signs[i] === -1 ? 'o' : '.';
+  }
+  return text;
+}
+
+function makeRow(index, position) {
+  const row = rows.get(index);
+  const words = t();
+  const href = gameHref(row, data.first === 1);
+  const tr = el('tr', { class: 'ix-row', 'aria-rowindex': String(position + 2), 'data-row': String(index) });
+
+  const picture = el('td', { class: 'ix-picture' });
+  if (!row.problem) {
+    const label = words.position(data.first === 1, row.moves);
+    const canvas = el('canvas', { role: 'img', 'aria-label': label, 'data-position': positionText(row) });
+    drawPosition(canvas, row);
+    picture.append(row.boardPage ? el('a', { href, class: 'ix-picture-link', 'aria-label': `${row.name}: ${label}` }, canvas) : canvas);
+  }
+  tr.append(picture);
+
+  const kind = row.boardPage ? words.boardPage : words.recordFile;
+  const notes = [kind];
+  if (row.games > 1) notes.push(words.gameOf(row.game, row.games));
+  if (row.cutOff) notes.push(words.cutOff);
+  if (row.problem) notes.push(words[row.problem] ?? row.problem);
+  tr.append(el('th', { scope: 'row', class: 'ix-name' },
+    el('a', { href: row.problem && row.boardPage ? `${row.href}.htm` : href, class: 'ix-game-link', 'data-kind': row.boardPage ? 'board' : 'record' }, row.name),
+    el('span', { class: `ix-note${row.problem ? ' ix-problem' : ''}` }, notes.join(' · '))));
+
+  for (const column of columns.slice(2)) {
+    const value = column.value(row);
+    tr.append(cellText(value, ['KM', 'HA', 'moves', 'size'].includes(column.key) ? 'ix-number' : ''));
+  }
+  return tr;
+}
+
+function render() {
+  if (!tbody || !shown) return;
+  const total = shown.length;
+  const tableTop = tbody.getBoundingClientRect().top + window.scrollY;
+  const viewTop = window.scrollY - tableTop;
+  const viewBottom = viewTop + window.innerHeight;
+  const from = Math.max(0, Math.floor(viewTop / rowHeight) - overscan);
+  const to = Math.min(total - 1, Math.ceil(viewBottom / rowHeight) + overscan);
+  first = from;
+  last = to;
+  const keep = new Map();
+  for (let p = from; p <= to; p++) {
+    const index = shown[p];
+    let tr = rendered.get(index);
+    if (tr) tr.setAttribute('aria-rowindex', String(p + 2));
+    else tr = makeRow(index, p);
+    keep.set(index, tr);
+  }
+  for (const [key, tr] of rendered) if (!keep.has(key)) tr.remove();
+  rendered.clear();
+  let before = topSpacer;
+  for (const [key, tr] of keep) {
+    rendered.set(key, tr);
+    if (before.nextSibling !== tr) before.after(tr);
+    before = tr;
+  }
+  topSpacer.style.height = `${from * rowHeight}px`;
+  bottomSpacer.style.height = `${Math.max(0, total - 1 - to) * rowHeight}px`;
+  table.setAttribute('aria-rowcount', String(total + 1));
+}
+
+let pending = false;
+function renderSoon() {
+  if (pending) return;
+  pending = true;
+  requestAnimationFrame(() => {
+    pending = false;
+    render();
+  });
+}
+
+// Everything but the rows: headings, sort state, the count and the language.
+function renderChrome() {
+  const words = t();
+  root.lang = lang;
+  document.title = words.title;
+  heading.textContent = words.title;
+  caption.textContent = words.caption;
+  filterBox.previousSibling.textContent = words.filter;
+  filterBox.placeholder = words.filterHint;
+  langButton.textContent = words.switchTo;
+  langButton.setAttribute('lang', words.switchLang);
+  langButton.setAttribute('aria-label', words.switchLabel);
+  columns.forEach((column, i) => {
+    const th = headerCells[i];
+    const name = words.columns[column.key];
+    const long = words.longColumns[column.key] ?? name;
+    if (column.key === sortKey) th.setAttribute('aria-sort', descending ? 'descending' : 'ascending');
+    else if (column.sort) th.setAttribute('aria-sort', 'none');
+    const button = th.firstChild;
+    if (button.tagName === 'BUTTON') {
+      button.textContent = name;
+      button.setAttribute('aria-label', long === name ? words.sortBy(name) : words.sortBy(long));
+    } else {
+      th.textContent = name;
+    }
+  });
+  if (shown) countLine.textContent = words.count(shown.length, rows.length);
+}
+
+function refresh({ resort = false, refilter = false, relabel = false } = {}) {
+  if (resort) applySort();
+  if (resort || refilter) applyFilter();
+  if (relabel) {
+    for (const tr of rendered.values()) tr.remove();
+    rendered.clear();
+  }
+  // A keystroke in the filter changes the count alone of all the page's words.
+  if (refilter && !resort && !relabel) countLine.textContent = t().count(shown.length, rows.length);
+  else renderChrome();
+  render();
+  writeHash();
+}
+
+function sortBy(key) {
+  if (sortKey === key) descending = !descending;
+  else {
+    sortKey = key;
+    descending = false;
+  }
+  refresh({ resort: true });
+}
+
+// Up and Down move between the rows' links in the same column, Home and End to the
+// first and last row; the rows come into view (and into the document) as they go.
+function moveFocus(event) {
+  const link = event.target.closest?.('a');
+  const tr = link?.closest('tr.ix-row');
+  if (!tr) return;
+  const position = Number(tr.getAttribute('aria-rowindex')) - 2;
+  const target = { ArrowDown: position + 1, ArrowUp: position - 1, Home: 0, End: shown.length - 1 }[event.key];
+  if (target === undefined || target < 0 || target >= shown.length || event.altKey || event.metaKey) return;
+  event.preventDefault();
+  const className = link.className;
+  const tableTop = tbody.getBoundingClientRect().top + window.scrollY;
+  const rowTop = tableTop + target * rowHeight;
+  if (rowTop < window.scrollY + rowHeight || rowTop + rowHeight > window.scrollY + window.innerHeight) {
+    window.scrollTo(window.scrollX, rowTop - window.innerHeight / 2);
+  }
+  render();
+  const next = rendered.get(shown[target])?.querySelector(`a.${className}`);
+  next?.focus();
+}
+
+function build() {
+  const words = t();
+  heading = el('h1', { class: 'ix-title' });
+  filterBox = el('input', { type: 'search', id: 'ix-filter', autocomplete: 'off', spellcheck: 'false', value: query });
+  filterBox.addEventListener('input', () => {
+    query = filterBox.value;
+    refresh({ refilter: true });
+  });
+  countLine = el('p', { class: 'ix-count', role: 'status', 'aria-live': 'polite' });
+  langButton = el('button', { type: 'button', class: 'ix-lang' });
+  langButton.addEventListener('click', () => {
+    lang = lang === 'ja' ? 'en' : 'ja';
+    refresh({ relabel: true });
+  });
+  caption = el('caption', { class: 'ix-hidden' });
+  headerCells = columns.map((column) => {
+    const th = el('th', { scope: 'col', class: `ix-col-${column.key}` });
+    if (column.sort) th.append(el('button', { type: 'button', class: 'ix-sort', onclick: () => sortBy(column.key) }, words.columns[column.key]));
+    else th.append(words.columns[column.key]);
+    return th;
+  });
+  topSpacer = el('tr', { class: 'ix-spacer', 'aria-hidden': 'true' });
+  bottomSpacer = el('tr', { class: 'ix-spacer', 'aria-hidden': 'true' });
+  tbody = el('tbody', {}, topSpacer, bottomSpacer);
+  tbody.addEventListener('keydown', moveFocus);
+  table = el('table', { class: 'ix-table' }, caption, el('thead', {}, el('tr', { 'aria-rowindex': '1' }, ...headerCells)), tbody);
+  app.replaceChildren(el('div', { class: 'ix-page' },
+    el('header', { class: 'ix-header' }, heading,
+      el('div', { class: 'ix-tools' }, el('label', { for: 'ix-filter', class: 'ix-filter-label' }, words.filter, filterBox), countLine, langButton)),
+    el('div', { class: 'ix-scroll' }, table)));
+  // The label's text is its first child; renderChrome relabels it.
+  filterBox.previousSibling.textContent = words.filter;
+}
+
+// The first hundred records come before this script and show at once; the rest follow
+// it in the page and join once the browser has read them. A view that sorts or filters
+// waits for all of them.
+function readRest() {
+  const block = document.getElementById('kelvane-index');
+  if (block) rows.add(JSON.parse(block.textContent));
+  applySort();
+  applyFilter();
+  renderChrome();
+  render();
+  writeHash();
+  window.addEventListener('scroll', renderSoon, { passive: true });
+  window.addEventListener('resize', renderSoon);
+  window.addEventListener('hashchange', () => {
+    readHash();
+    filterBox.value = query;
+    refresh({ resort: true, relabel: true });
+  });
+  setTimeout(buildHaystacksLater, 50);
+}
+
+try {
+  data = JSON.parse(document.getElementById('kelvane-index-head').textContent);
+  rows = new Rows(data);
+  readHash();
+  build();
+  if (!sortKey && !query.trim()) {
+    applySort();
+    applyFilter();
+    renderChrome();
+    render();
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => guard(readRest), { once: true });
+  else readRest();
+} catch (error) {
+  fail(error);
+}
+
+function fail(error) {
+  const message = el('p', { class: 'ix-problem', role: 'alert' }, `${texts[lang].failed} ${error?.message ?? String(error)}`);
+  app.replaceChildren(message);
+}
+
+function guard(work) {
+  try {
+    work();
+  } catch (error) {
+    fail(error);
+  }
+}

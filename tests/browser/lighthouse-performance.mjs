@@ -1,0 +1,88 @@
+// Lighthouse's performance category for board pages, over loopback HTTP in Debian's
+// Chromium, against static pages of the same size holding one inline SVG board: the score,
+// the first contentful paint of each and their ratio, and the total blocking time of each
+// against the static page's first paint. The
+// score depends on the machine's load, so this only reports (scripts/bench runs it).
+//
+//   node tests/browser/lighthouse-performance.mjs [RUNS]     (default 3 runs of each page)
+//
+// KELVANE_EXPORT names the kelvane-export that writes the pages (default:
+// build/cli/kelvane-export).
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as chromeLauncher from 'chrome-launcher';
+import lighthouse from 'lighthouse';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../../build/cli/kelvane-export'));
+const runs = Number(process.argv[2] ?? 3);
+const game = readFileSync(resolve(here, '../data/sgf/littlego_ear-reddening-game.sgf'));
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// A page of `size` bytes with a heading and one inline SVG board, as a hand-made page of a
+// game would be (the heading gives Lighthouse its largest contentful paint).
+function staticPage(size) {
+  const lines = [];
+  for (let i = 0; i < 19; i++) lines.push(`<line x1="${20 + i * 20}" y1="20" x2="${20 + i * 20}" y2="380"/><line x1="20" y1="${20 + i * 20}" x2="380" y2="${20 + i * 20}"/>`);
+  const head = '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">' +
+    '<meta name="description" content="A game of Go."><title>Static board</title></head><body><main><h1>Static board</h1>\n' +
+    `<svg width="400" height="400" viewBox="0 0 400 400" role="img" aria-label="Board"><rect width="400" height="400" fill="#f1b458"/><g stroke="#3b1d06">${lines.join('')}</g></svg>\n<!-- `;
+  const tail = ' -->\n</main></body></html>\n';
+  return head + 'x'.repeat(Math.max(0, size - head.length - tail.length)) + tail;
+}
+
+const site = mkdtempSync(join(tmpdir(), 'kelvane-lighthouse-'));
+const pages = new Map();
+const server = createServer((request, response) => {
+  const body = pages.get(decodeURIComponent(request.url));
+  if (request.url === '/robots.txt') response.writeHead(200, { 'content-type': 'text/plain' }).end('User-agent: *\nAllow: /\n');
+  else if (body === undefined) response.writeHead(404).end();
+  else response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' }).end(body);
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const chrome = await chromeLauncher.launch({
+  chromePath: '/usr/bin/chromium',
+  chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+
+async function audit(path) {
+  const result = await lighthouse(`${origin}${path}`, { port: chrome.port, logLevel: 'error', output: 'json', onlyCategories: ['performance'] });
+  const { categories, audits } = result.lhr;
+  return { score: categories.performance.score * 100, fcp: audits['first-contentful-paint'].numericValue, tbt: audits['total-blocking-time'].numericValue };
+}
+
+try {
+  for (const folder of ['Board', 'TavlioEng']) mkdirSync(join(site, 'HTML', folder), { recursive: true });
+  const letters = 'abcdefghijklmnopqrs';
+  const moves = [];
+  for (let i = 0; moves.length * 6 < 10e6; i++) moves.push(`;${i % 2 ? 'W' : 'B'}[${letters[(i * 7) % 19]}${letters[(i * 13 + Math.floor(i / 19)) % 19]}]`);
+  for (const [name, record] of [['game', game], ['moves', Buffer.from(`(;SZ[19]${moves.join('')})`)]]) {
+    execFileSync(exporter, ['--name', name], { cwd: site, input: record, maxBuffer: 64 << 20 });
+    const board = readFileSync(join(site, 'HTML', 'Board', `${name}.htm`));
+    pages.set(`/${name}.htm`, board);
+    pages.set(`/${name}-static.htm`, staticPage(statSync(join(site, 'HTML', 'Board', `${name}.htm`)).size));
+    const results = { board: [], plain: [] };
+    for (let i = 0; i < runs; i++) {
+      results.board.push(await audit(`/${name}.htm`));
+      results.plain.push(await audit(`/${name}-static.htm`));
+    }
+    const m = (which, key) => median(results[which].map((r) => r[key]));
+    console.log(`${name === 'game' ? '300-move record' : '10 MB of moves'} (page of ${(board.length / 1024).toFixed(0)} KB), Lighthouse performance, median of ${runs}: ` +
+      `score ${m('board', 'score').toFixed(0)} (static page ${m('plain', 'score').toFixed(0)}); first contentful paint ratio ${(m('board', 'fcp') / m('plain', 'fcp')).toFixed(2)}; ` +
+      `total blocking time ${(m('board', 'tbt') / m('plain', 'fcp')).toFixed(2)}× the static page's first paint (static page ${(m('plain', 'tbt') / m('plain', 'fcp')).toFixed(2)}×)`);
+  }
+} finally {
+  await chrome.kill();
+  server.close();
+  rmSync(site, { recursive: true, force: true });
+}

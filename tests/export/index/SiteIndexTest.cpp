@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/FileErrors.h"
+#include "export/MakeFiles.h"
+#include "export/index/FileStamp.h"
+#include "export/index/IndexCache.h"
+#include "export/index/SiteIndex.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The JSON of the rows, as the page holds them: both blocks, and the script between.
+std::string IndexRows()
+{
+    const std::string page = ReadBytes("HTML/Board/index.htm");
+    const auto start = page.find("id=\"kelvane-index-head\">");
+    const auto end = page.find("</script>", page.find("id=\"kelvane-index\">"));
+    return page.substr(start, end - start);
+}
+
+// Sets a file's times back, as if it had been written a while ago (a cache keeps only
+// records that have been still for a moment).
+void Age(const char* file)
+{
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+}
+
+void WriteSite()
+{
+    ScratchFolder::MakePageFolders();
+    fs::create_directories("HTML/Board");
+    fs::create_directories("SGF");
+}
+
+} // namespace
+
+TEST(SiteIndex, NoBoardFolderNoIndex)
+{
+    ScratchFolder scratch;
+    ScratchFolder::MakePageFolders();
+    MakeFiles({"(;B[aa])", "game", "f8e0e0", ViewerLanguage::English});
+    EXPECT_FALSE(WriteSiteIndex(ViewerLanguage::English).written);
+    EXPECT_FALSE(fs::exists("HTML/Board"));
+}
+
+TEST(SiteIndex, MakeFilesWritesTheIndexWithEveryRecordOfTheSite)
+{
+    ScratchFolder scratch;
+    WriteSite();
+    WriteBytes("SGF/by hand.sgf", "(;PB[Hand];B[aa])");
+    WriteBytes("SGF/notes.txt", "(;PB[Not a record file])");
+    fs::create_directories("SGF/folder.sgf");
+    MakeFiles({"(;PB[Made];B[bb])", "made", "f8e0e0", ViewerLanguage::Japanese});
+    const std::string page = ReadBytes("HTML/Board/index.htm");
+    EXPECT_NE(page.find("<html lang=\"ja\">"), std::string::npos);
+    const std::string rows = IndexRows();
+    EXPECT_NE(rows.find("[\"by hand\",\"by%20hand\",0,\"\",0,[[\"Hand\""), std::string::npos) << rows;
+    EXPECT_NE(rows.find("[\"made\",\"made\",1,\"\",0,[[\"Made\""), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("Not a record file"), std::string::npos);
+    EXPECT_EQ(rows.find("folder"), std::string::npos);
+    EXPECT_LT(rows.find("by hand"), rows.find("made")); // by name
+}
+
+TEST(SiteIndex, ARecordThatCannotBeReadGetsARowAndStopsNothing)
+{
+    ScratchFolder scratch;
+    WriteSite();
+    WriteBytes("SGF/junk.sgf", "\x01\x02 not a record");
+#ifndef _WIN32 // a link to nowhere (Windows gives links to administrators alone)
+    fs::create_symlink("nowhere.sgf", "SGF/gone.sgf");
+#endif
+    const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
+    EXPECT_TRUE(result.written);
+    const std::string rows = IndexRows();
+#ifndef _WIN32
+    EXPECT_EQ(result.records, 2u);
+    EXPECT_EQ(result.unreadable, std::vector<std::string>{"gone.sgf"});
+    EXPECT_NE(rows.find("[\"gone\",\"gone\",0,\"!unreadable\"]"), std::string::npos) << rows;
+#endif
+    EXPECT_NE(rows.find("[\"junk\",\"junk\",0,\"!nogame\"]"), std::string::npos) << rows;
+}
+
+TEST(SiteIndex, ARemovedRecordLeavesTheIndexAndTheCacheReadsOnlyWhatChanged)
+{
+    ScratchFolder scratch;
+    WriteSite();
+    WriteBytes("SGF/a.sgf", "(;PB[Alpha];B[aa])");
+    WriteBytes("SGF/b.sgf", "(;PB[Beta];B[aa])");
+    Age("SGF/a.sgf");
+    Age("SGF/b.sgf");
+    // Kept only once the records have been still for a moment: their change times are now.
+    EXPECT_EQ(WriteSiteIndex(ViewerLanguage::English).read, 2u);
+    const std::string before = IndexRows();
+    EXPECT_NE(before.find("Beta"), std::string::npos);
+
+    struct Step {
+        const char* name;
+        void (*change)();
+        std::size_t read;
+        const char* shows;
+        const char* lacks;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed (the change times are still recent)", [] {}, 2, "Alpha", ""},
+        {"a record rewritten with the same size", [] { WriteBytes("SGF/b.sgf", "(;PB[Bet2];B[aa])"); }, 2,
+         "Bet2", "Beta"},
+        {"a record removed", [] { fs::remove("SGF/a.sgf"); }, 1, "Bet2", "Alpha"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
+        EXPECT_LE(result.read, step.read) << step.name;
+        const std::string rows = IndexRows();
+        EXPECT_NE(rows.find(step.shows), std::string::npos) << step.name;
+        if (*step.lacks) {
+            EXPECT_EQ(rows.find(step.lacks), std::string::npos) << step.name;
+        }
+    }
+}
+
+// The cache below claims the record's own stamp for a row the record does not hold:
+// used, it shows "Wrong"; any damage must make the index read the record instead.
+TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& cache);
+        bool used;
+    };
+    static const auto writeCache = [](const std::string& bytes) { WriteBytes(IndexCachePath().c_str(), bytes); };
+    const std::vector<Case> cases = {
+        {"intact: used", [](const std::string&) {}, true},
+        {"cut short", [](const std::string& cache) { writeCache(cache.substr(0, cache.size() - 30)); }, false},
+        {"a byte changed", [](const std::string& cache) {
+             std::string changed = cache;
+             changed[changed.find("Wrong") + 1] = 'u';
+             writeCache(changed);
+         }, false},
+        {"a line added", [](const std::string& cache) { writeCache(cache + "more\n"); }, false},
+        {"emptied", [](const std::string&) { writeCache(""); }, false},
+        {"removed", [](const std::string&) { fs::remove(IndexCachePath()); }, false},
+        {"a folder in its place", [](const std::string&) {
+             fs::remove(IndexCachePath());
+             fs::create_directories(IndexCachePath());
+         }, false},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        WriteSite();
+        WriteBytes("SGF/a.sgf", "(;PB[Alpha];B[aa])");
+        IndexCache cache;
+        cache.Put("a", {*StampOf("SGF/a.sgf"),
+                        "\"\",0,[[\"Wrong\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,19,19,\"B\"]]"});
+        cache.Save(IndexCachePath(), "1 last");
+        c.damage(ReadBytes(IndexCachePath().c_str()));
+        const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
+        EXPECT_EQ(result.read, c.used ? 0u : 1u) << c.name;
+        EXPECT_EQ(IndexRows().find(c.used ? "Alpha" : "Wrong"), std::string::npos) << c.name;
+        EXPECT_NE(IndexRows().find(c.used ? "Wrong" : "Alpha"), std::string::npos) << c.name;
+    }
+}
+
+TEST(SiteIndex, TheCacheRoundTripsAndRefusesAnotherFormat)
+{
+    ScratchFolder scratch;
+    IndexCache cache;
+    const FileStamp stamp{12, 34, 56, 78};
+    cache.Put("name with \n newline", {stamp, "part\nwith\nlines"});
+    cache.Put("", {stamp, ""});
+    cache.Save("cache", "1 last");
+    const IndexCache loaded = IndexCache::Load("cache", "1 last");
+    ASSERT_NE(loaded.Find("name with \n newline"), nullptr);
+    EXPECT_EQ(loaded.Find("name with \n newline")->part, "part\nwith\nlines");
+    EXPECT_EQ(loaded.Find("name with \n newline")->stamp, stamp);
+    ASSERT_NE(loaded.Find(""), nullptr);
+    EXPECT_EQ(IndexCache::Load("cache", "1 first").Find(""), nullptr);
+    EXPECT_EQ(IndexCache::Load("cache", "2 last").Find(""), nullptr);
+}
+
+TEST(SiteIndex, AFreshlyChangedRecordIsNotKept)
+{
+    const std::int64_t now = StampClockNow();
+    EXPECT_FALSE(IndexCache::Settled({1, now, now - 10 * StampSecond(), 1}, now));
+    EXPECT_FALSE(IndexCache::Settled({1, now - 10 * StampSecond(), now - StampSecond(), 1}, now));
+    EXPECT_TRUE(IndexCache::Settled({1, now - 10 * StampSecond(), now - 3 * StampSecond(), 1}, now));
+}
+
+TEST(SiteIndex, TheFirstPositionWhenTheSiteAsks)
+{
+    ScratchFolder scratch;
+    WriteSite();
+    WriteBytes("SGF/p.sgf", "(;SZ[2]AB[aa];W[bb])");
+    WriteSiteIndex(ViewerLanguage::English);
+    EXPECT_NE(IndexRows().find("{\"first\":0,"), std::string::npos);
+    EXPECT_NE(IndexRows().find(",1,2,2,\"AA3\"]"), std::string::npos) << IndexRows(); // 1 + 2 * 27 = 55
+    WriteBytes(FirstPositionMarkerPath().c_str(), "");
+    WriteSiteIndex(ViewerLanguage::English);
+    EXPECT_NE(IndexRows().find("{\"first\":1,"), std::string::npos);
+    EXPECT_NE(IndexRows().find(",1,2,2,\"AAB\"]"), std::string::npos) << IndexRows();
+}
+
+TEST(SiteIndex, AnIndexThatCannotBeWrittenIsAnErrorNamingIt)
+{
+    ScratchFolder scratch;
+    WriteSite();
+    fs::create_directories("HTML/Board/index.htm");
+    EXPECT_THROW(WriteSiteIndex(ViewerLanguage::English), FileCreateError);
+}
