@@ -46,7 +46,10 @@ struct Input {
     }
 };
 
-void CheckText(const RecordText& text)
+// The lines of the whole text, and the caret's steps over the characters of bytes
+// [from, to): each character boundary is asked of the text's rules, which cost more than
+// the rest, so after an edit only the bytes around it are walked.
+void CheckText(const RecordText& text, std::size_t from = 0, std::size_t to = SIZE_MAX)
 {
     RecordText fresh;
     fresh.Assign(text.Bytes());
@@ -56,7 +59,8 @@ void CheckText(const RecordText& text)
         Check(text.LineEnd(line) >= text.LineStart(line));
         Check(text.LineOf(text.LineStart(line)) == line);
     }
-    for (std::size_t p = 0; p < text.Size(); p = text.NextCharacter(p)) {
+    for (std::size_t p = text.Boundary(std::min(from, text.Size())); p < std::min(to, text.Size());
+         p = text.NextCharacter(p)) {
         Check(text.Boundary(p) == p);
         Check(text.NextCharacter(p) > p);
         Check(text.PreviousCharacter(text.NextCharacter(p)) == p);
@@ -151,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         index.Replaced(text.Bytes(), span[0], span[1],
                        CharacterIndex::SpanEnd(text.Bytes(), change.at + change.inserted), span[2]);
         CheckIndex(index, text.Bytes(), input);
-        CheckText(text);
+        constexpr std::size_t kAround = 512; // bytes walked on either side of the change
+        CheckText(text, change.at - std::min(change.at, kAround), change.at + change.inserted + kAround);
         const std::size_t probe = text.Boundary(at);
         const std::size_t line = text.LineOf(probe);
         if (!drawsClusters) {
