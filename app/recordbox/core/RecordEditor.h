@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/recordbox/RecordDocument.h"
+#include "app/recordbox/core/RecordDocument.h"
 #include "app/recordbox/core/EditKey.h"
 #include "app/recordbox/core/RecordView.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordText.h"
 
 // What the record box's editor asks of the window that shows it: to show what changed,
 // the page it shows, and the desktop's clipboard and focus. The window draws, scrolls and

@@ -18,7 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 #include "tests/app/WindowTestSupport.h"
 
 namespace {

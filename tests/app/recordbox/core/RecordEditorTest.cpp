@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recordbox/RecordDocument.h"
+#include "app/recordbox/core/RecordDocument.h"
 #include "app/recordbox/core/RecordEditor.h"
 #include "tests/support/FakeMeasure.h"
 

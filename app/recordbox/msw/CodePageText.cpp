@@ -1,4 +1,4 @@
-#include "app/platform/msw/CodePageText.h"
+#include "app/recordbox/msw/CodePageText.h"
 
 #include "export/windows/WindowsApi.h"
 

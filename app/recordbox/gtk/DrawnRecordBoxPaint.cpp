@@ -9,9 +9,9 @@
 #include <wx/graphics.h>
 #include <wx/settings.h>
 
-#include "app/platform/gtk/DrawnBoxSupport.h"
-#include "app/recordbox/DrawnRecordBox.h"
-#include "app/recordbox/RecordCharacters.h"
+#include "app/recordbox/gtk/DrawnBoxSupport.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
+#include "app/recordbox/core/RecordCharacters.h"
 
 void DrawnRecordBox::OnPaint(wxPaintEvent&)
 {

@@ -1,8 +1,8 @@
-#include "app/recordbox/RecordCharacters.h"
+#include "app/recordbox/core/RecordCharacters.h"
 
 #include <glib.h>
 
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordText.h"
 
 namespace {
 

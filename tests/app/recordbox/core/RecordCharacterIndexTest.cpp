@@ -1,4 +1,4 @@
-#include "app/recordbox/RecordCharacterIndex.h"
+#include "app/recordbox/core/RecordCharacterIndex.h"
 
 #include <random>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/recordbox/RecordLayout.h"
+#include "app/recordbox/core/RecordLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/recordbox/RecordCharacters.h"
+#include "app/recordbox/core/RecordCharacters.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include "app/platform/gtk/RecordDrag.h"
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/RecordDrag.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 
 class DrawnRecordBox::DropTarget : public wxDropTarget {
 public:

@@ -1,4 +1,4 @@
-#include "app/platform/gtk/RecordDrag.h"
+#include "app/recordbox/gtk/RecordDrag.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordText.h"
 
-#include "app/recordbox/CharacterBoundaries.h"
-#include "app/recordbox/RecordCharacters.h"
+#include "app/recordbox/core/CharacterBoundaries.h"
+#include "app/recordbox/core/RecordCharacters.h"
 
 #include <algorithm>
 #include <cstring>

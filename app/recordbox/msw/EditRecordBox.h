@@ -5,7 +5,7 @@
 #include <wx/font.h>
 #include <wx/nativewin.h>
 
-#include "app/platform/msw/CodePageText.h"
+#include "app/recordbox/msw/CodePageText.h"
 #include "app/recordbox/RecordBox.h"
 
 // The record box on Windows: the system's multi-line EDIT control, with its input

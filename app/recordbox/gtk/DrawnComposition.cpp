@@ -15,9 +15,9 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
-#include "app/platform/gtk/InputMethod.h"
-#include "app/recordbox/DrawnRecordBox.h"
-#include "app/recordbox/RecordCharacters.h"
+#include "app/recordbox/gtk/InputMethod.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
+#include "app/recordbox/core/RecordCharacters.h"
 
 void DrawnRecordBox::CompositionChanged()
 {

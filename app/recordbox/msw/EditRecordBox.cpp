@@ -1,4 +1,4 @@
-#include "app/recordbox/EditRecordBox.h"
+#include "app/recordbox/msw/EditRecordBox.h"
 
 #include <algorithm>
 #include <cstdio>

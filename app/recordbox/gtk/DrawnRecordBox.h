@@ -15,7 +15,7 @@
 
 #include "app/recordbox/RecordBox.h"
 #include "app/recordbox/RecordBoxObserver.h"
-#include "app/recordbox/RecordDocument.h"
+#include "app/recordbox/core/RecordDocument.h"
 #include "app/recordbox/core/RecordEditor.h"
 #include "app/recordbox/core/RecordView.h"
 

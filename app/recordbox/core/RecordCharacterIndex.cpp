@@ -1,9 +1,9 @@
-#include "app/recordbox/RecordCharacterIndex.h"
+#include "app/recordbox/core/RecordCharacterIndex.h"
 
 #include <algorithm>
 
-#include "app/recordbox/RecordCharacters.h"
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/core/RecordText.h"
 
 namespace {
 

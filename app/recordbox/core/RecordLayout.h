@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/recordbox/RecordText.h"
-#include "app/recordbox/TextMeasure.h"
+#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/core/TextMeasure.h"
 
 // The shown form of a run of the record's bytes: a character that is valid UTF-8 as
 // itself, a control character as its picture, any other byte as U+FFFD (see

@@ -11,9 +11,9 @@
 #include <wx/utils.h>
 
 #include "app/platform/Clipboard.h"
-#include "app/platform/gtk/DrawnBoxSupport.h"
+#include "app/recordbox/gtk/DrawnBoxSupport.h"
 #include "app/platform/gtk/PrimarySelection.h"
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 
 namespace {
 

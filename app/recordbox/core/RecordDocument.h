@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/recordbox/RecordLayout.h"
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordLayout.h"
+#include "app/recordbox/core/RecordText.h"
 
 // The record box's text together with its layout: every change of the text goes through
 // here, so the layout always follows it.

@@ -1,4 +1,4 @@
-#include "app/recordbox/CharacterBoundaries.h"
+#include "app/recordbox/core/CharacterBoundaries.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,8 @@
 #include <glib.h>
 #include <pango/pango.h>
 
-#include "app/recordbox/RecordCharacters.h"
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/core/RecordText.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // than before; from then on, the box's changes are told as text-changed::delete and
 // ::insert (the removed text is told before it goes, as GTK's text view does),
 // text-caret-moved and text-selection-changed.
-#include "app/platform/gtk/RecordBoxAccessible.h"
+#include "app/recordbox/gtk/RecordBoxAccessible.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,8 +27,8 @@
 #include <gtk/gtk.h>
 
 #include "app/platform/Clipboard.h"
-#include "app/recordbox/DrawnRecordBox.h"
-#include "app/recordbox/RecordCharacterIndex.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
+#include "app/recordbox/core/RecordCharacterIndex.h"
 
 namespace {
 

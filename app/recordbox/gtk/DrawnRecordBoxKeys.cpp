@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,9 +12,9 @@
 
 #include "app/platform/Clipboard.h"
 #include "app/platform/gtk/PrimarySelection.h"
-#include "app/platform/gtk/DrawnBoxSupport.h"
-#include "app/platform/gtk/InputMethod.h"
-#include "app/platform/gtk/RecordBoxAccessible.h"
+#include "app/recordbox/gtk/DrawnBoxSupport.h"
+#include "app/recordbox/gtk/InputMethod.h"
+#include "app/recordbox/gtk/RecordBoxAccessible.h"
 #include "app/recordbox/gtk/PangoMeasure.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // typed "3042 "), and Backspace or an arrow during a composition edited the record.
 // Here the box takes the composition from the same context and gives it the keys first
 // while there is one, and every key release, as GtkTextView does.
-#include "app/platform/gtk/InputMethod.h"
+#include "app/recordbox/gtk/InputMethod.h"
 
 #include <algorithm>
 #include <utility>

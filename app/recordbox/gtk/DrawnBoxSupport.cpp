@@ -4,7 +4,7 @@
 // box's paint and measuring contexts are given the configured settings. The frame and
 // scroll bars are those of the GtkScrolledWindow that holds the box, as for a
 // GtkTextView: a frame, and no overlay scroll bars or shading at the edges.
-#include "app/platform/gtk/DrawnBoxSupport.h"
+#include "app/recordbox/gtk/DrawnBoxSupport.h"
 
 #include <memory>
 #include <utility>
