@@ -14,11 +14,6 @@ bool IsContinuation(char byte)
 
 } // namespace
 
-std::string AccessibleText(std::string_view bytes)
-{
-    return TextWithPictures(bytes, "\t\r\n");
-}
-
 template <typename More>
 CharacterIndex::Mark CharacterIndex::CountFrom(std::string_view bytes, std::size_t index, More more)
 {

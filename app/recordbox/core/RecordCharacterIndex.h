@@ -7,14 +7,8 @@
 
 // The record box's text as characters, for assistive technology (screen readers), which
 // counts in characters where the box counts bytes. A character here is one code point: a
-// valid UTF-8 sequence, or any other byte on its own (shown as U+FFFD), so that every
-// byte of the record lies in exactly one character.
-
-// What assistive technology reads of `bytes` (which start at a character): valid UTF-8
-// as it is, a tab and the line breaks as they are, another control character as its
-// picture (U+2400 and on; the box draws its name), any other byte as U+FFFD. One code
-// point for each character, never a NUL.
-std::string AccessibleText(std::string_view bytes);
+// valid UTF-8 sequence, or any other byte on its own (read as U+FFFD, see
+// TextWithPictures), so that every byte of the record lies in exactly one character.
 
 // Converts between byte and character offsets of the record without counting from its
 // start every time: it remembers, as it counts, the character offset of a byte every

@@ -84,8 +84,9 @@ const char* ControlName(unsigned char byte)
     return byte < 0x20 ? kNames[byte] : nullptr;
 }
 
-std::string TextWithPictures(std::string_view bytes, std::string_view kept)
+std::string TextWithPictures(std::string_view bytes)
 {
+    constexpr std::string_view kept = "\t\r\n";
     const auto append = [](std::string& out, unsigned codePoint) { // three bytes: U+0800 to U+FFFF
         out += static_cast<char>(0xE0 | (codePoint >> 12));
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));

@@ -23,7 +23,9 @@ WordClass WordClassOf(long codePoint);
 // other byte. A tab and the line breaks are no such characters.
 const char* ControlName(unsigned char byte);
 
-// The record's bytes as valid UTF-8 text, one code point for each code point and for each
-// stray byte: valid UTF-8 as itself, a control character as its picture (U+2400 and on,
-// DEL as U+2421) unless `kept` holds it, then as itself, any other byte as U+FFFD.
-std::string TextWithPictures(std::string_view bytes, std::string_view kept);
+// The record's bytes as valid UTF-8 text, as the box draws and measures them and as a
+// screen reader reads them: one code point for each code point and for each stray byte,
+// valid UTF-8 as itself, a tab and the line breaks as themselves, another control
+// character as its picture (U+2400 and on, DEL as U+2421; the box draws its name in a
+// frame), any other byte as U+FFFD. Never a NUL.
+std::string TextWithPictures(std::string_view bytes);

@@ -13,11 +13,6 @@ constexpr std::size_t kRememberedRuns = 1 << 16;
 
 } // namespace
 
-std::string ShownText(std::string_view bytes)
-{
-    return TextWithPictures(bytes, "\t");
-}
-
 void RecordLayout::Reset(float tab)
 {
     lastX_.reset();
@@ -61,7 +56,7 @@ void RecordLayout::RunStops(std::size_t at, std::size_t length, double x, std::v
     }
     if (runs_.size() >= kRememberedRuns)
         runs_.clear();
-    MeasureStops(measure_, bytes, ShownText(bytes), stops);
+    MeasureStops(measure_, bytes, TextWithPictures(bytes), stops);
     runs_.emplace(std::string(bytes), stops);
 }
 

@@ -10,12 +10,6 @@
 #include "app/recordbox/core/RecordText.h"
 #include "app/recordbox/core/TextMeasure.h"
 
-// The shown form of a run of the record's bytes: a character that is valid UTF-8 as
-// itself, a control character as its picture, any other byte as U+FFFD (see
-// TextWithPictures). The box draws control characters itself and measures none of them;
-// a tab, a run of its own, is never drawn.
-std::string ShownText(std::string_view bytes);
-
 // Where the characters of the record box's lines lie across the box, measured lazily and
 // remembered, so that the cost of a keystroke or of showing a record does not grow with
 // the length of its lines: many servers send a record of megabytes as one line.

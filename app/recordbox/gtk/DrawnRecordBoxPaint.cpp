@@ -94,7 +94,7 @@ void DrawnRecordBox::DrawRuns(wxGraphicsContext& gc, std::size_t line, double le
             gc.SetFont(font_, colour);
             continue;
         }
-        const std::string shown = ShownText(bytes);
+        const std::string shown = TextWithPictures(bytes);
         gc.DrawText(wxString::FromUTF8(shown.data(), shown.size()), run.x + shift, y);
     }
 }

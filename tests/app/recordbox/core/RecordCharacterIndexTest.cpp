@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/recordbox/core/RecordCharacters.h"
 #include "app/recordbox/core/RecordText.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(AccessibleText, EachCharacterIsOneCodePointAsTheBoxShowsIt)
         {"\xf0\x9f\x91\x8d\xcc\x81", "\xf0\x9f\x91\x8d\xcc\x81"},         // emoji, combining mark
     };
     for (const auto& c : cases) {
-        const std::string text = AccessibleText(c.bytes);
+        const std::string text = TextWithPictures(c.bytes);
         EXPECT_EQ(text, c.text) << c.bytes;
         EXPECT_EQ(CodePoints(text), CharacterStarts(c.bytes).size()) << c.bytes;
     }
@@ -128,14 +129,14 @@ TEST(CharacterIndex, FollowsEditsThatJoinAndSplitBytesThatAreNoText)
         const std::size_t newEnd = CharacterIndex::SpanEnd(record, at + inserted.size());
         const std::size_t newCount = index.Replaced(record, from, oldEnd, newEnd, oldCount);
 
-        const std::string oldText = AccessibleText(before), newText = AccessibleText(record);
+        const std::string oldText = TextWithPictures(before), newText = TextWithPictures(record);
         const std::vector<std::size_t> oldStarts = CharacterStarts(before), newStarts = CharacterStarts(record);
         ASSERT_EQ(newStarts.size(), oldStarts.size() - oldCount + newCount) << edit;
         // The same characters before the span and after it.
-        ASSERT_EQ(AccessibleText(std::string_view(before).substr(0, from)),
-                  AccessibleText(std::string_view(record).substr(0, from))) << edit;
-        ASSERT_EQ(AccessibleText(std::string_view(before).substr(oldEnd)),
-                  AccessibleText(std::string_view(record).substr(newEnd))) << edit;
+        ASSERT_EQ(TextWithPictures(std::string_view(before).substr(0, from)),
+                  TextWithPictures(std::string_view(record).substr(0, from))) << edit;
+        ASSERT_EQ(TextWithPictures(std::string_view(before).substr(oldEnd)),
+                  TextWithPictures(std::string_view(record).substr(newEnd))) << edit;
         ASSERT_EQ(start < newStarts.size() ? newStarts[start] : record.size(), from) << edit;
         // And the index agrees with counting from the start, around the edit and far from it.
         for (const std::size_t c : {std::size_t{0}, start, start + newCount, newStarts.size() / 2, newStarts.size()}) {

@@ -48,10 +48,10 @@ std::string OneLineRecord(std::size_t size)
 
 TEST(RecordLayout, ShowsControlsAndStrayBytesAsSigns)
 {
-    EXPECT_EQ(ShownText("B[pd]"), "B[pd]");
-    EXPECT_EQ(ShownText("\xe6\x97\xa5"), "\xe6\x97\xa5");
-    EXPECT_EQ(ShownText("\x95\x5C"), "\xef\xbf\xbd\\");
-    EXPECT_EQ(ShownText(std::string("\0\x1b\x7f", 3)), "\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
+    EXPECT_EQ(TextWithPictures("B[pd]"), "B[pd]");
+    EXPECT_EQ(TextWithPictures("\xe6\x97\xa5"), "\xe6\x97\xa5");
+    EXPECT_EQ(TextWithPictures("\x95\x5C"), "\xef\xbf\xbd\\");
+    EXPECT_EQ(TextWithPictures(std::string("\0\x1b\x7f", 3)), "\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
 }
 
 // A run is drawn by itself, so a combining mark cut off from its letter would be drawn
