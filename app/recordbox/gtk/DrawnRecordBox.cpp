@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kBlinkMilliseconds = 530;
-enum { kBlinkTimer = 1, kDragScrollTimer };
+enum { kBlinkTimer = 1, kSelectScrollTimer };
 constexpr double kWidestScroll = INT_MAX / 2; // scroll bar positions are ints
 
 } // namespace
@@ -64,7 +64,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     : wxWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS | wxBORDER_NONE,
                name),
       measure_(std::make_unique<Measure>()), document_(*measure_), blink_(this, kBlinkTimer),
-      dragScroll_(this, kDragScrollTimer)
+      selectScroll_(this, kSelectScrollTimer)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_IBEAM));
@@ -77,7 +77,7 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION})
         Bind(type, &DrawnRecordBox::OnMouse, this);
     OnTripleClick(*this, [this](const wxPoint& point) { SelectUnit(point, RecordEditor::Unit::Line); });
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndPress(); });
     Bind(wxEVT_MOUSEWHEEL, &DrawnRecordBox::OnWheel, this);
     Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
     Bind(wxEVT_MIDDLE_UP, &DrawnRecordBox::OnMiddleUp, this);
@@ -110,10 +110,10 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     // While a drag is held outside the text, the view keeps moving towards the pointer
     // (the further out, the faster) and the selection with it, as in GTK's text boxes.
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (!dragging_ || !wxGetMouseState().LeftIsDown())
-            return EndDrag();
-        DragTo(ScreenToClient(wxGetMousePosition()));
-    }, kDragScrollTimer);
+        if (!buttonHeld_ || !wxGetMouseState().LeftIsDown())
+            return EndPress();
+        FollowPointer(ScreenToClient(wxGetMousePosition()));
+    }, kSelectScrollTimer);
     AcceptDrops();
     inputMethod_ = std::make_unique<InputMethod>(*this, [this] { CompositionChanged(); });
     MakeAccessible(*this);

@@ -103,16 +103,22 @@ private:
     void FocusNext(bool backward) override;
 
     void OfferPrimarySelection(); // once the events of this moment are handled
+    // Three kinds of pointer work, named apart: selecting (the button held down selects
+    // from where it went down), moving (a press inside the selection moves or copies it
+    // elsewhere in the box) and dragging (drag and drop with other programs).
+    //
     // A press that selects a whole unit (a double click a word, a triple click a line);
-    // dragging from it then selects whole units.
+    // selecting from it then selects whole units.
     void SelectUnit(const wxPoint& point, RecordEditor::Unit unit);
-    void DragTo(const wxPoint& point); // the selection's end follows the pointer
-    void EndDrag();
-    void Drop(bool copy); // the selection dragged: moved or copied where it was let go
-    // Drags to and from other programs (DrawnRecordBoxDrag.cpp).
+    // While the button is held: the selection's end, or the moving selection's drop
+    // caret, follows the pointer.
+    void FollowPointer(const wxPoint& point);
+    void EndPress(); // the button let go, or the mouse taken away
+    void EndMove(bool copy); // the moving selection moved or copied where it was let go
+    // Dragging to and from other programs (DrawnRecordBoxDrag.cpp).
     class DropTarget;
     void AcceptDrops();
-    void DragOut(); // the selection dragged out of the box, to wherever it is dropped
+    void DragOut(); // the moving selection taken out of the box, to wherever it is dropped
     wxDragResult DragOver(const wxPoint& point, wxDragResult suggested);
     void DragLeft();
     wxDragResult Dropped(const wxPoint& point, const std::string& bytes, wxDragResult suggested);
@@ -158,15 +164,15 @@ private:
     double xOffset_ = 0, scrollWidth_ = 0;
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
-    bool caretShown_ = true, dragging_ = false, primaryPending_ = false, primaryOffered_ = false;
-    struct Moving {           // the selection being dragged
+    bool caretShown_ = true, buttonHeld_ = false /* selecting or moving */, primaryPending_ = false, primaryOffered_ = false;
+    struct Moving {           // the selection being moved inside the box
         wxPoint pressed;      // where the button went down
         std::size_t dropAt;   // where it would go
         bool started = false; // whether the pointer has moved far enough
         std::size_t start = 0, end = 0; // the bytes dragged: the selection when the button went down
     };
     std::optional<Moving> moving_; // until the text changes under it
-    struct Outgoing {                // the selection dragged out of the box
+    struct Outgoing {                // the selection dragged out of the box, to another program
         std::size_t start = 0, end = 0;
         std::string bytes;           // what was there: the drop moves them only while they still are
         bool droppedBack = false;    // dropped on the box again
@@ -178,7 +184,7 @@ private:
     };
     std::optional<Outgoing> outgoing_;
     std::optional<std::size_t> dragOverAt_; // where a drag from outside the box would go
-    wxTimer blink_, dragScroll_;
+    wxTimer blink_, selectScroll_; // selectScroll_: scrolls while selecting past an edge
     std::vector<CaretStop> compositionStops_; // where a caret stands in it, as drawn
     RecordBoxObserver* observer_ = nullptr;
     // Last, so that it goes first, while the rest of the box is still whole.

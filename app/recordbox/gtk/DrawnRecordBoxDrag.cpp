@@ -63,8 +63,8 @@ void DrawnRecordBox::DragOut()
     // The drag takes the pointer from here: the box lets it go, and shows no drop caret
     // until the drag comes back over it.
     moving_.reset();
-    dragging_ = false;
-    dragScroll_.Stop();
+    buttonHeld_ = false;
+    selectScroll_.Stop();
     if (HasCapture())
         ReleaseMouse();
     SetCursor(wxCursor(wxCURSOR_IBEAM));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDragScrollMilliseconds = 50; // a step of the view while a drag is held outside it
+constexpr int kSelectScrollMilliseconds = 50; // a step of the view while a drag is held outside it
 
 } // namespace
 
@@ -28,7 +28,7 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
         SetFocus();
         if (!HasCapture())
             CaptureMouse();
-        dragging_ = true;
+        buttonHeld_ = true;
         editor_.ByCharacters();
         const std::size_t at = PositionFromPoint(event.GetPosition());
         // A press inside the selection may begin to drag it elsewhere; until the pointer
@@ -40,8 +40,8 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
     } else if (type == wxEVT_LEFT_DCLICK)
         SelectUnit(event.GetPosition(), RecordEditor::Unit::Word);
     else if (type == wxEVT_MOTION) {
-        if (dragging_ && event.LeftIsDown()) {
-            DragTo(event.GetPosition());
+        if (buttonHeld_ && event.LeftIsDown()) {
+            FollowPointer(event.GetPosition());
             // Out of the box, the selection becomes a drag that other programs can take;
             // GTK starts it from this very event.
             if (moving_ && moving_->started && !wxRect(GetClientSize()).Contains(event.GetPosition()))
@@ -49,13 +49,13 @@ void DrawnRecordBox::OnMouse(wxMouseEvent& event)
         }
     } else if (type == wxEVT_LEFT_UP) {
         if (moving_)
-            Drop(event.ControlDown());
-        EndDrag();
+            EndMove(event.ControlDown());
+        EndPress();
     }
     event.Skip(); // focus handling and the like
 }
 
-void DrawnRecordBox::Drop(bool copy)
+void DrawnRecordBox::EndMove(bool copy)
 {
     const Moving moving = *moving_;
     moving_.reset();
@@ -76,11 +76,11 @@ void DrawnRecordBox::SelectUnit(const wxPoint& point, RecordEditor::Unit unit)
     SetFocus();
     if (!HasCapture())
         CaptureMouse();
-    dragging_ = true;
+    buttonHeld_ = true;
     editor_.SelectUnit(PositionFromPoint(point), unit);
 }
 
-void DrawnRecordBox::DragTo(const wxPoint& point)
+void DrawnRecordBox::FollowPointer(const wxPoint& point)
 {
     if (moving_) {
         // Dragging the selection: a caret shows where it would go.
@@ -97,20 +97,20 @@ void DrawnRecordBox::DragTo(const wxPoint& point)
     }
     editor_.ExtendSelection(PositionFromPoint(point));
     if (wxRect(GetClientSize()).Contains(point))
-        dragScroll_.Stop();
-    else if (!dragScroll_.IsRunning())
-        dragScroll_.Start(kDragScrollMilliseconds);
+        selectScroll_.Stop();
+    else if (!selectScroll_.IsRunning())
+        selectScroll_.Start(kSelectScrollMilliseconds);
 }
 
-void DrawnRecordBox::EndDrag()
+void DrawnRecordBox::EndPress()
 {
     if (moving_) { // the mouse was taken away: nothing moves
         moving_.reset();
         SetCursor(wxCursor(wxCURSOR_IBEAM));
         Refresh();
     }
-    dragging_ = false;
-    dragScroll_.Stop();
+    buttonHeld_ = false;
+    selectScroll_.Stop();
     if (HasCapture())
         ReleaseMouse();
 }
