@@ -65,7 +65,7 @@ TForm1::TForm1()
     // A desktop that offers the clipboard only to a focused window (Wayland's) gives the
     // read above nothing: the record comes with the first offer, once the window is shown
     // and focused, within the owner's time.
-    if (Memo1->GetBytes().empty()) {
+    if (Memo1->IsEmpty()) {
         wxWeakRef<TForm1> self(this);
         Clipboard::WhenFirstOffered([self] {
             if (self)
@@ -189,7 +189,7 @@ void TForm1::ReadClipboardIntoRecordBox()
 void TForm1::ReadFirstOffer()
 {
     // What the user typed into the box meanwhile is kept.
-    if (Memo1->GetBytes().empty())
+    if (Memo1->IsEmpty())
         ReadClipboardIntoRecordBox();
 }
 

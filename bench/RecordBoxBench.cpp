@@ -21,7 +21,7 @@
 #include <wx/init.h>
 #include <wx/panel.h>
 
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 
 namespace {
 

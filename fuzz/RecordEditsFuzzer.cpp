@@ -1,8 +1,10 @@
 // Any text and any run of edits, undos and redos in the record box's text: its lines are
 // those a fresh scan of the same bytes finds, the caret steps there and back over whole
-// characters, every position lies where a fresh layout puts it, the character index that
-// screen readers are answered from (kept across the edits as the box keeps it) agrees
-// with a fresh count at any offset, and undoing every step gives back the text as it came.
+// characters, every position lies where a fresh layout puts it (under a font with a stop
+// after every code point), positions go on left to right under one that draws clusters
+// of several, a point finds no place inside a cluster, the character index that screen
+// readers are answered from (kept across the edits as the box keeps it) agrees with a
+// fresh count at any offset, and undoing every step gives back the text as it came.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,9 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/recordbox/RecordCharacterIndex.h"
-#include "app/recordbox/RecordDocument.h"
-#include "app/recordbox/RecordText.h"
+#include "app/recordbox/core/RecordCharacterIndex.h"
+#include "app/recordbox/core/RecordDocument.h"
+#include "app/recordbox/core/RecordText.h"
+#include "tests/support/FakeMeasure.h"
 
 namespace {
 
@@ -23,18 +26,6 @@ void Check(bool condition)
     if (!condition)
         std::abort();
 }
-
-// Widths of a fixed font: 8 for ASCII, 16 for any other shown character.
-class FixedMeasure : public TextMeasure {
-public:
-    void RightEdges(std::string_view text, std::vector<float>& edges) override
-    {
-        edges.clear();
-        float x = 0;
-        for (std::size_t i = 0; i < text.size(); i += CharacterLength(text, i))
-            edges.push_back(x += text[i] & 0x80 ? 16.0f : 8.0f);
-    }
-};
 
 // Reads the input from the front, a byte or a piece at a time; zeros once it is used up.
 struct Input {
@@ -55,7 +46,10 @@ struct Input {
     }
 };
 
-void CheckText(const RecordText& text)
+// The lines of the whole text, and the caret's steps over the characters of bytes
+// [from, to): each character boundary is asked of the text's rules, which cost more than
+// the rest, so after an edit only the bytes around it are walked.
+void CheckText(const RecordText& text, std::size_t from = 0, std::size_t to = SIZE_MAX)
 {
     RecordText fresh;
     fresh.Assign(text.Bytes());
@@ -65,7 +59,8 @@ void CheckText(const RecordText& text)
         Check(text.LineEnd(line) >= text.LineStart(line));
         Check(text.LineOf(text.LineStart(line)) == line);
     }
-    for (std::size_t p = 0; p < text.Size(); p = text.NextCharacter(p)) {
+    for (std::size_t p = text.Boundary(std::min(from, text.Size())); p < std::min(to, text.Size());
+         p = text.NextCharacter(p)) {
         Check(text.Boundary(p) == p);
         Check(text.NextCharacter(p) > p);
         Check(text.PreviousCharacter(text.NextCharacter(p)) == p);
@@ -107,7 +102,12 @@ void CheckIndex(CharacterIndex& index, const std::string& bytes, Input& input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
-    FixedMeasure measure;
+    CodePointMeasure codePoints;
+    ClusterMeasure clusters;
+    // With a stop after each code point, positions are checked against widths summed
+    // character by character; with clusters, that they go on left to right.
+    const bool drawsClusters = input.Byte() & 1;
+    TextMeasure& measure = drawsClusters ? static_cast<TextMeasure&>(clusters) : codePoints;
     RecordDocument document(measure);
     const RecordText& text = document.Text();
     RecordLayout& layout = document.Layout();
@@ -155,17 +155,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         index.Replaced(text.Bytes(), span[0], span[1],
                        CharacterIndex::SpanEnd(text.Bytes(), change.at + change.inserted), span[2]);
         CheckIndex(index, text.Bytes(), input);
-        CheckText(text);
+        constexpr std::size_t kAround = 512; // bytes walked on either side of the change
+        CheckText(text, change.at - std::min(change.at, kAround), change.at + change.inserted + kAround);
         const std::size_t probe = text.Boundary(at);
-        Check(layout.X(probe) == ReferenceX(text, probe, kTab));
-        Check(layout.X(text.Size()) == ReferenceX(text, text.Size(), kTab));
         const std::size_t line = text.LineOf(probe);
-        const std::size_t hit = layout.PositionAt(line, layout.X(probe) + 1);
-        Check(hit >= text.LineStart(line) && hit <= text.LineEnd(line));
-        // The lines the change fell in, and the one after: kept parts of long lines
-        // still lie where a fresh layout puts them.
-        for (std::size_t l = change.firstLine; l <= change.firstLine + change.linesInserted + 1 && l < text.LineCount(); ++l)
-            Check(layout.X(text.LineEnd(l)) == ReferenceX(text, text.LineEnd(l), kTab));
+        if (!drawsClusters) {
+            Check(layout.X(probe) == ReferenceX(text, probe, kTab));
+            Check(layout.X(text.Size()) == ReferenceX(text, text.Size(), kTab));
+            // The lines the change fell in, and the one after: kept parts of long lines
+            // still lie where a fresh layout puts them.
+            for (std::size_t l = change.firstLine; l <= change.firstLine + change.linesInserted + 1 && l < text.LineCount(); ++l)
+                Check(layout.X(text.LineEnd(l)) == ReferenceX(text, text.LineEnd(l), kTab));
+        } else {
+            // Whatever the clusters, positions go on left to right around the probe.
+            const std::size_t next = text.NextCharacter(probe);
+            Check(std::isfinite(layout.X(probe)) && layout.X(probe) >= 0);
+            if (probe < text.LineEnd(line))
+                Check(layout.X(next) >= layout.X(probe) && layout.X(text.LineEnd(line)) >= layout.X(next));
+        }
+        // A point finds a boundary on its line, never a place inside a cluster.
+        for (const double nudge : {-3.0, 1.0, 5.0, 11.0}) {
+            const std::size_t hit = layout.PositionAt(line, layout.X(probe) + nudge);
+            Check(hit >= text.LineStart(line) && hit <= text.LineEnd(line));
+            Check(text.Boundary(hit) == hit);
+        }
     }
     // However the steps were grouped, undoing them all gives back the text as it came.
     while (text.CanUndo())

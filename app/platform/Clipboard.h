@@ -23,9 +23,6 @@ std::optional<std::string> ReadText(std::chrono::milliseconds timeout = kOwnerTi
 // as far as its owner says within `timeout`; for enabling Paste.
 bool OffersText(std::chrono::milliseconds timeout = kOwnerTimeout / 4);
 
-// X and Wayland only: the primary selection (what a middle click pastes).
-std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeout = kOwnerTimeout);
-
 // Some desktops offer the clipboard to a program only once one of its windows has the
 // keyboard focus (a Wayland compositor; an X server run by one, to its X programs), so a
 // read made before the window is shown finds nothing. Calls `offered` once, from the main
@@ -38,9 +35,5 @@ void WhenFirstOffered(std::function<void()> offered, std::chrono::milliseconds w
 // Puts `bytes` on the clipboard as text, exactly: what ReadText gives back is the same
 // bytes, line ends and all.
 void WriteText(const std::string& bytes);
-
-// X and Wayland only: makes `bytes` the primary selection (the text a middle click
-// pastes elsewhere).
-void WritePrimarySelection(const std::string& bytes);
 
 } // namespace Clipboard

@@ -24,7 +24,9 @@ public:
 
     virtual wxWindow& Window() = 0;
     virtual std::string GetBytes() const = 0;
-    virtual void SetBytes(const std::string& bytes) = 0; // replaces the whole text
+    // Replaces the whole text; the bytes are taken, not copied (a record can be 100 MB).
+    virtual void SetBytes(std::string bytes) = 0;
+    virtual bool IsEmpty() const { return GetBytes().empty(); }
     virtual void SetLook(const wxFont& font, const wxColour& colour) = 0;
 
 protected:

@@ -16,7 +16,7 @@
 #include <wx/textctrl.h>
 
 #include "app/platform/Clipboard.h"
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 #include "app/Unit1.h"
 #include "tests/app/WindowTestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/platform/msw/CodePageText.h"
+#include "app/recordbox/msw/CodePageText.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <gtk/gtk.h>
 
 #include "app/platform/gtk/ClipboardWait.h"
+#include "app/platform/gtk/PrimarySelection.h"
 
 namespace Clipboard {
 namespace {
@@ -305,9 +306,45 @@ void WriteText(const std::string& bytes)
     Write(GDK_SELECTION_CLIPBOARD, bytes);
 }
 
-void WritePrimarySelection(const std::string& bytes)
+namespace {
+
+// The primary selection offered by this program, asked for its bytes when requested.
+struct PrimaryOffer {
+    std::function<std::string()> selected;
+};
+
+void OnPrimaryRequested(GtkClipboard*, GtkSelectionData* data, guint, gpointer user)
 {
-    Write(GDK_SELECTION_PRIMARY, bytes);
+    const std::string bytes = static_cast<PrimaryOffer*>(user)->selected();
+    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
+                           reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
+}
+
+void OnPrimaryCleared(GtkClipboard*, gpointer user)
+{
+    delete static_cast<PrimaryOffer*>(user);
+}
+
+} // namespace
+
+void OfferPrimarySelection(std::function<std::string()> selected)
+{
+    // As UTF-8 text only: a Latin-1 form would have to be made from the bytes in advance.
+    GtkTargetEntry targets[] = {
+        {const_cast<gchar*>(kTextTargets[0]), 0, kBytes},
+        {const_cast<gchar*>(kTextTargets[1]), 0, kBytes},
+    };
+    auto* offer = new PrimaryOffer{std::move(selected)};
+    if (!gtk_clipboard_set_with_data(gtk_clipboard_get(GDK_SELECTION_PRIMARY), targets, 2, OnPrimaryRequested,
+                                     OnPrimaryCleared, offer))
+        delete offer;
+}
+
+void WithdrawPrimarySelection()
+{
+    GtkClipboard* primary = gtk_clipboard_get(GDK_SELECTION_PRIMARY);
+    if (gtk_clipboard_get_owner(primary) == nullptr)
+        gtk_clipboard_clear(primary);
 }
 
 } // namespace Clipboard

@@ -18,7 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 #include "tests/app/WindowTestSupport.h"
 
 namespace {
@@ -516,6 +516,62 @@ TEST_F(RecordBoxWindow, ControlCharactersShowTheirNames)
     EXPECT_NE(sohCell, cell(esc));
     EXPECT_NE(sohCell, cell(del));
     EXPECT_EQ(sohCell, cell(record.rfind('\x01'))) << "the same control drawn differently";
+}
+
+// A character of several code points moves what follows by its width as the font draws
+// it, and no more. After End and Shift+Left four times in "C[caf?]X Y" the selection is
+// "]X Y" and its highlight starts where the character drawn whole ends (where the same
+// text written precomposed puts "]", when there is such a form); a click anywhere on the
+// character puts the caret at one of its ends.
+TEST_F(RecordBoxWindow, CharactersOfSeveralCodePointsAreMeasuredAsDrawn)
+{
+    struct Case {
+        const char* name;
+        std::string character, precomposed; // none when there is no such form
+    };
+    const Case cases[] = {
+        {"e and a combining acute", "e\xcc\x81", "\xc3\xa9"},
+        {"ka and a combining voicing mark", "\xe3\x81\x8b\xe3\x82\x99", "\xe3\x81\x8c"},
+        {"a flag of two regional indicators", "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5", ""},
+        {"a family joined by joiners", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", ""},
+    };
+    box->SetLook(wxFont(wxFontInfo(16).FaceName("IPAGothic")), *wxBLACK);
+    box->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The character drawn whole, alone.
+        box->SetBytes(c.character);
+        const int width = box->PointFromPosition(c.character.size()).x - box->PointFromPosition(0).x;
+        ASSERT_GT(width, 0);
+
+        const std::string record = "C[caf" + c.character + "]X Y";
+        const std::size_t start = record.find(c.character), bracket = record.find(']');
+        box->SetBytes(record);
+        Key(WXK_END);
+        for (int i = 0; i < 4; ++i)
+            Key(WXK_LEFT, wxMOD_SHIFT);
+        EXPECT_EQ(box->GetSelectionStart(), bracket);
+        EXPECT_EQ(box->GetSelectionEnd(), record.size());
+        const int highlight = box->PointFromPosition(bracket).x;
+        EXPECT_NEAR(highlight, box->PointFromPosition(start).x + width, 1);
+        if (!c.precomposed.empty()) {
+            box->SetBytes("C[caf" + c.precomposed + "]X Y");
+            EXPECT_NEAR(highlight, box->PointFromPosition(start + c.precomposed.size()).x, 1);
+            box->SetBytes(record);
+        }
+        // Key steps and clicks: the caret before or after the character, never inside.
+        Key(WXK_HOME);
+        for (int i = 0; i < 6; ++i)
+            Key(WXK_RIGHT);
+        EXPECT_EQ(box->GetCurrentPos(), bracket);
+        Key(WXK_LEFT);
+        EXPECT_EQ(box->GetCurrentPos(), start);
+        const wxPoint left = box->PointFromPosition(start);
+        for (int x = left.x; x <= highlight; ++x) {
+            const std::size_t hit = box->PositionFromPoint(wxPoint(x, left.y + 2));
+            EXPECT_TRUE(hit == start || hit == bracket) << "at x " << x << ": " << hit;
+        }
+    }
 }
 
 // Ctrl+Tab types a tab (Tab alone moves on to the next control); Insert toggles typing

@@ -14,7 +14,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 #include "tests/app/WindowTestSupport.h"
 
 namespace {

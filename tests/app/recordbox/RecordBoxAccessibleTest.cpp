@@ -10,7 +10,7 @@
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 
-#include "app/recordbox/DrawnRecordBox.h"
+#include "app/recordbox/gtk/DrawnRecordBox.h"
 #include "tests/app/WindowTestSupport.h"
 
 namespace {
