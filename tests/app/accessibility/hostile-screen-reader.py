@@ -28,6 +28,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
+from atspi_tree import descendants  # noqa: E402
+
 KELVANE, X11_HELPER = sys.argv[1], sys.argv[2]
 SEED = int(sys.argv[3]) if len(sys.argv) > 3 else 2028
 STEPS = int(sys.argv[4]) if len(sys.argv) > 4 else 3000
@@ -168,14 +170,6 @@ def pump_until(done, seconds=10.0):
         if time.monotonic() >= end:
             return False
         time.sleep(0.02)
-
-
-def descendants(node, depth=0):
-    if node is None or depth > 12:
-        return
-    yield node
-    for i in range(node.get_child_count()):
-        yield from descendants(node.get_child_at_index(i), depth + 1)
 
 
 def find(root, role, name):

@@ -23,6 +23,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from atspi_tree import descendants  # noqa: E402
+
 KELVANE = sys.argv[1]
 
 # Japanese UTF-8, a Shift-JIS name (no UTF-8), an ESC, a sequence cut short, and the
@@ -92,14 +94,6 @@ def pump_until(done, seconds=10.0):
             return True
         time.sleep(0.02)
     return done()
-
-
-def descendants(node, depth=0):
-    if node is None or depth > 12:
-        return
-    yield node
-    for i in range(node.get_child_count()):
-        yield from descendants(node.get_child_at_index(i), depth + 1)
 
 
 def find(root, role, name):
