@@ -117,8 +117,17 @@ async function open(browser, file, { height = 900, width = 1300, hash = '' } = {
   };
   await (page.addInitScript ? page.addInitScript(watchPolicy) : page.evaluateOnNewDocument(watchPolicy));
   await page.goto(pathToFileURL(file).href + hash);
-  await settle(page);
+  await ready(page);
   return { page, problems };
+}
+
+// Waits until the page has drawn all it will: a board page draws its first view (the board)
+// before the rest of the record and the panel, and says so with aria-busy until then.
+async function ready(page) {
+  const done = () => document.readyState === 'complete' && !document.querySelector('[aria-busy="true"]');
+  // (playwright-core takes an argument before the options, puppeteer-core does not.)
+  await (page.setViewportSize ? page.waitForFunction(done, null, { timeout: 0, polling: 50 }) : page.waitForFunction(done, { timeout: 0, polling: 50 }));
+  await settle(page);
 }
 
 async function settle(page) {
