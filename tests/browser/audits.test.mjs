@@ -13,28 +13,12 @@ import { createServer } from 'node:http';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import puppeteer from 'puppeteer-core';
+import { join } from 'node:path';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
+import { chosen, chromiumFlags, engines, exporter, records, urlOf, whole } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const exporter = process.env.KELVANE_EXPORT ?? resolve(here, '../../build/cli/kelvane-export');
-const records = resolve(here, '../data/sgf');
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-
-const engines = {
-  chromium: () => chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumFlags }),
-  firefox: () => puppeteer.launch({
-    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocol: 'webDriverBiDi',
-    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false },
-  }),
-};
-const chosen = (process.env.BOARD_ENGINES ?? 'chromium,firefox').split(',').filter((name) => engines[name]);
 
 // The pages audited: real records and one with variations and markup, in both languages.
 const variations = '(;GM[1]FF[4]SZ[19]PB[Kuro]PW[Shiro]EV[Club league]DT[2024-05-01]RE[B+R];B[pd]C[Black starts in the corner.]' +
@@ -103,8 +87,8 @@ for (const engine of chosen) {
           const page = await browser.newPage();
           try {
             await (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
-            await page.goto(pathToFileURL(exported.get(name)).href);
-            await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'));
+            await page.goto(urlOf(exported.get(name)));
+            await whole(page);
             assert.deepEqual(await axeViolations(page), [], `${width} wide, first position`);
             await showVariation(page);
             assert.deepEqual(await axeViolations(page), [], `${width} wide, a variation shown with move numbers`);

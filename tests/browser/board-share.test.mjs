@@ -12,28 +12,12 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import puppeteer from 'puppeteer-core';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { boardSize, mainLine, play, pointOf, stoneNames } from './board-oracle.mjs';
+import { chosen, engines, exporter, open, records, urlOf, whole } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const exporter = process.env.KELVANE_EXPORT ?? resolve(here, '../../build/cli/kelvane-export');
-const records = resolve(here, '../data/sgf');
 
-const engines = {
-  chromium: () => chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  }),
-  firefox: () => puppeteer.launch({
-    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocol: 'webDriverBiDi',
-    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false },
-  }),
-};
-const chosen = (process.env.BOARD_ENGINES ?? 'chromium,firefox').split(',').filter((name) => engines[name]);
 
 // The short game written for the tests: captures, a ko (moves 9, 12, 15), Black connecting
 // at 17, then two answers to 17: White passes (the main line, Black passes at 19), or J1.
@@ -56,35 +40,8 @@ function exportPage(name, record, language = 'english') {
 
 const exportRecord = (file, language) => exportPage(file.replace(/\.sgf$/, ''), readFileSync(join(records, file)), language);
 
-async function open(browser, url) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('dialog', async (dialog) => { problems.push(`dialog: ${dialog.message()}`); await dialog.dismiss(); });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message ?? error}`));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
-  page.on('request', (request) => {
-    if (!/^(file|data|about|blob):/.test(request.url())) problems.push(`request: ${request.url()}`);
-  });
-  const watchPolicy = () => {
-    window.policyViolations = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
-  };
-  await (page.addInitScript ? page.addInitScript(watchPolicy) : page.evaluateOnNewDocument(watchPolicy));
-  await page.goto(url);
-  await whole(page, page);
-  return { page, problems };
-}
 
-// Waits until the page has drawn all of itself: the first view comes first, the panel
-// (and the position an address names in a large record) once the record is read.
-// (playwright-core, whose pages can set their viewport size, takes an argument before the
-// options; puppeteer-core does not.)
-async function whole(target, page) {
-  const done = () => document.readyState === 'complete' && !document.querySelector('[aria-busy="true"]');
-  await (page.setViewportSize ? target.waitForFunction(done, null, { timeout: 0, polling: 50 }) : target.waitForFunction(done, { timeout: 0, polling: 50 }));
-}
 
-const urlOf = (file, hash = '') => pathToFileURL(file).href + hash;
 const pause = (page, ms) => page.evaluate((t) => new Promise((done) => setTimeout(done, t)), ms);
 
 // What a page (or a frame) shows, read through the DOM.

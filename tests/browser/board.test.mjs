@@ -12,31 +12,11 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import puppeteer from 'puppeteer-core';
+import { join } from 'node:path';
 import { boardSize, mainLine, play, simpleText, stoneNames } from './board-oracle.mjs';
+import { chosen, engines, exporter, open, records, settle } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const exporter = process.env.KELVANE_EXPORT ?? resolve(here, '../../build/cli/kelvane-export');
-const records = resolve(here, '../data/sgf');
 
-// Each engine, launched once per run of this file: Chromium through playwright-core,
-// Firefox through WebDriver BiDi with puppeteer-core. Both drivers' pages have the same
-// goto, evaluate, keyboard and events that the tests use.
-const engines = {
-  chromium: () => chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  }),
-  firefox: () => puppeteer.launch({
-    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocol: 'webDriverBiDi',
-    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false },
-  }),
-};
-const chosen = (process.env.BOARD_ENGINES ?? 'chromium,firefox').split(',').filter((name) => engines[name]);
 
 // The record files whose text is not UTF-8 (or ASCII), as their sources describe them.
 const encodings = {
@@ -55,40 +35,6 @@ function exportPage({ name, record, language = 'english', colour = 'f8e0e0' }) {
   return join(site, 'HTML', 'Board', `${name.split('.')[0]}.htm`);
 }
 
-// Opens a page and collects what must never happen on it: dialogs, script errors, errors
-// in the console (where both engines report blocked content), violations of the content
-// security policy and requests for anything but the page itself and data: URLs.
-async function open(browser, file) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('dialog', async (dialog) => { problems.push(`dialog: ${dialog.message()}`); await dialog.dismiss(); });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message ?? error}`));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
-  page.on('request', (request) => {
-    if (!/^(file|data|about):/.test(request.url())) problems.push(`request: ${request.url()}`);
-  });
-  const watchPolicy = () => {
-    window.policyViolations = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
-  };
-  await (page.addInitScript ? page.addInitScript(watchPolicy) : page.evaluateOnNewDocument(watchPolicy));
-  await page.goto(pathToFileURL(file).href);
-  await ready(page);
-  return { page, problems };
-}
-
-// Waits until the viewer has drawn all of the page: its first view (the board) comes
-// first, the rest of the record and the panel just after.
-async function ready(page) {
-  const done = () => document.readyState === 'complete' && !document.querySelector('[aria-busy="true"]');
-  // (playwright-core takes an argument before the options, puppeteer-core does not.)
-  await (page.setViewportSize ? page.waitForFunction(done, null, { timeout: 0, polling: 50 }) : page.waitForFunction(done, { timeout: 0, polling: 50 }));
-}
-
-// Lets the viewer finish drawing what the last event asked for.
-async function settle(page) {
-  await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
-}
 
 // What the page shows, read through the DOM.
 async function shown(page) {

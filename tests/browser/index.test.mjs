@@ -12,29 +12,16 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import puppeteer from 'puppeteer-core';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { stoneNames } from './board-oracle.mjs';
+import { chosen, engines, exporter, open as openPage, records, settle, urlOf } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const exporter = process.env.KELVANE_EXPORT ?? resolve(here, '../../build/cli/kelvane-export');
-const records = resolve(here, '../data/sgf');
 const recordFiles = readdirSync(records).filter((f) => f.endsWith('.sgf')).sort();
 
-const engines = {
-  chromium: () => chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  }),
-  firefox: () => puppeteer.launch({
-    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocol: 'webDriverBiDi',
-    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false },
-  }),
-};
-const chosen = (process.env.BOARD_ENGINES ?? 'chromium,firefox').split(',').filter((name) => engines[name]);
+
+// The index's pages are opened at a desktop size unless a test asks for another.
+const open = (browser, where, { width = 1300, height = 900 } = {}) => openPage(browser, where, { width, height });
 
 const scratch = mkdtempSync(join(tmpdir(), 'kelvane-index-'));
 
@@ -99,40 +86,6 @@ function hostileSite() {
   return site;
 }
 
-// Opens a page, collecting what must never happen on it.
-async function open(browser, file, { height = 900, width = 1300, hash = '' } = {}) {
-  const page = await browser.newPage();
-  if (page.setViewportSize) await page.setViewportSize({ width, height });
-  else await page.setViewport({ width, height });
-  const problems = [];
-  page.on('dialog', async (dialog) => { problems.push(`dialog: ${dialog.message()}`); await dialog.dismiss(); });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message ?? error}`));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
-  page.on('request', (request) => {
-    if (!/^(file|data|about):/.test(request.url())) problems.push(`request: ${request.url()}`);
-  });
-  const watchPolicy = () => {
-    window.policyViolations = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
-  };
-  await (page.addInitScript ? page.addInitScript(watchPolicy) : page.evaluateOnNewDocument(watchPolicy));
-  await page.goto(pathToFileURL(file).href + hash);
-  await ready(page);
-  return { page, problems };
-}
-
-// Waits until the page has drawn all it will: a board page draws its first view (the board)
-// before the rest of the record and the panel, and says so with aria-busy until then.
-async function ready(page) {
-  const done = () => document.readyState === 'complete' && !document.querySelector('[aria-busy="true"]');
-  // (playwright-core takes an argument before the options, puppeteer-core does not.)
-  await (page.setViewportSize ? page.waitForFunction(done, null, { timeout: 0, polling: 50 }) : page.waitForFunction(done, { timeout: 0, polling: 50 }));
-  await settle(page);
-}
-
-async function settle(page) {
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
-}
 
 // The rows the page has drawn, read through the DOM.
 async function rowsShown(page) {
@@ -285,7 +238,7 @@ for (const engine of chosen) {
         assert.equal(state.hash, `#sort=DT&q=${encodeURIComponent(typed)}`);
       }
       // The address opens the same view.
-      const { page: again } = await open(browser, file, { hash: '#sort=-DT&q=open' });
+      const { page: again } = await open(browser, urlOf(file, '#sort=-DT&q=open'));
       assert.deepEqual((await rowsShown(again)).map((r) => r.PB), ['Zoë Müller', 'Kim']);
       assert.equal(await again.evaluate(() => document.querySelector('#ix-filter').value), 'open');
       await again.close();

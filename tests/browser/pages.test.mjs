@@ -8,13 +8,10 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { engines, exporter, records } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const exporter = process.env.KELVANE_EXPORT ?? resolve(here, '../../build/cli/kelvane-export');
-const records = resolve(here, '../data/sgf');
 
 const applets = {
   english: { codebase: 'Quorin', code: 'Tavlio.Tavlio.class', width: '399', height: '492' },
@@ -25,11 +22,7 @@ let browser;
 let site;
 
 before(async () => {
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await engines.chromium();
   site = mkdtempSync(join(tmpdir(), 'kelvane-browser-'));
   mkdirSync(join(site, 'HTML/TavlioEng'), { recursive: true });
   mkdirSync(join(site, 'HTML/TavlioJpn'), { recursive: true });
