@@ -87,6 +87,38 @@ TEST(SiteIndex, ARecordThatCannotBeReadGetsARowAndStopsNothing)
     EXPECT_NE(rows.find("[\"junk\",\"junk\",0,\"!nogame\"]"), std::string::npos) << rows;
 }
 
+// A site big enough to be looked at by more than one thread: every record once, each
+// with its own words, folders among them left out wherever they fall.
+TEST(SiteIndex, ThousandsOfRecordsEachGetTheirOwnRow)
+{
+    ScratchFolder scratch;
+    WriteSite();
+    constexpr int kRecords = 3000;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string name = "r" + std::to_string(10000 + i);
+        if (i % 500 == 7)
+            fs::create_directories("SGF/" + name + ".sgf");
+        else
+            WriteBytes(("SGF/" + name + ".sgf").c_str(), "(;PB[P" + name + "];B[aa])");
+    }
+    const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
+    EXPECT_EQ(result.records, static_cast<std::size_t>(kRecords - kRecords / 500));
+    EXPECT_TRUE(result.unreadable.empty());
+    const std::string rows = IndexRows();
+    std::size_t at = 0;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string name = "r" + std::to_string(10000 + i);
+        const std::size_t row = rows.find("[\"" + name + "\",\"" + name + "\",0,\"\",0,[[\"P" + name + "\"");
+        if (i % 500 == 7) {
+            EXPECT_EQ(row, std::string::npos) << name;
+            continue;
+        }
+        ASSERT_NE(row, std::string::npos) << name;
+        EXPECT_GT(row, at) << name << " out of order";
+        at = row;
+    }
+}
+
 TEST(SiteIndex, ARemovedRecordLeavesTheIndexAndTheCacheReadsOnlyWhatChanged)
 {
     ScratchFolder scratch;
