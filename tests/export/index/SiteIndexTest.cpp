@@ -157,6 +157,44 @@ TEST(SiteIndex, ARemovedRecordLeavesTheIndexAndTheCacheReadsOnlyWhatChanged)
     }
 }
 
+// Make Files looks at the site while it writes the record's files: the index shows the
+// record as written, whether the look saw it before, during or after.
+TEST(SiteIndex, MakeFilesShowsTheRecordItWroteNotTheOneBefore)
+{
+    struct Case {
+        const char* name;
+        const char* before; // the record there was (none: "")
+        const char* made;
+        const char* shows;
+        const char* lacks;
+    };
+    const std::vector<Case> cases = {
+        {"a new record", "", "(;PB[Newcomer];B[aa])", "Newcomer", "!unreadable"},
+        {"a record written again, the same size", "(;PB[Before];B[aa])", "(;PB[Latter];B[aa])", "Latter", "Before"},
+        {"a record written again, shorter", "(;PB[Before];B[aa])", "(;PB[L];B[aa])", "[[\"L\"", "Before"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        WriteSite();
+        WriteBytes("SGF/other.sgf", "(;PB[Other];B[aa])");
+        Age("SGF/other.sgf");
+        if (*c.before) {
+            WriteBytes("SGF/game.sgf", c.before);
+            Age("SGF/game.sgf");
+        }
+        // The cache holds what there was.
+        WriteSiteIndex(ViewerLanguage::English);
+        for (int i = 0; i < 3; ++i) {
+            MakeFiles({c.made, "game", "f8e0e0", ViewerLanguage::English});
+            const std::string rows = IndexRows();
+            EXPECT_NE(rows.find("[\"game\",\"game\",1,"), std::string::npos) << c.name << rows;
+            EXPECT_NE(rows.find(c.shows), std::string::npos) << c.name << rows;
+            EXPECT_EQ(rows.find(c.lacks), std::string::npos) << c.name << rows;
+            EXPECT_NE(rows.find("Other"), std::string::npos) << c.name << rows;
+        }
+    }
+}
+
 // The cache below claims the record's own stamp for a row the record does not hold:
 // used, it shows "Wrong"; any damage must make the index read the record instead.
 TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
