@@ -87,6 +87,18 @@ TEST(SiteIndex, ARecordThatCannotBeReadGetsARowAndStopsNothing)
     EXPECT_NE(rows.find("[\"junk\",\"junk\",0,\"!nogame\"]"), std::string::npos) << rows;
 }
 
+namespace {
+
+// "r10000", "r10001", ... (appended: GCC 12 sees a false overlap in "r" + std::to_string).
+std::string RecordName(int i)
+{
+    std::string name("r");
+    name.append(std::to_string(10000 + i));
+    return name;
+}
+
+} // namespace
+
 // A site big enough to be looked at by more than one thread: every record once, each
 // with its own words, folders among them left out wherever they fall.
 TEST(SiteIndex, ThousandsOfRecordsEachGetTheirOwnRow)
@@ -95,7 +107,7 @@ TEST(SiteIndex, ThousandsOfRecordsEachGetTheirOwnRow)
     WriteSite();
     constexpr int kRecords = 3000;
     for (int i = 0; i < kRecords; ++i) {
-        const std::string name = "r" + std::to_string(10000 + i);
+        const std::string name = RecordName(i);
         if (i % 500 == 7)
             fs::create_directories("SGF/" + name + ".sgf");
         else
@@ -107,7 +119,7 @@ TEST(SiteIndex, ThousandsOfRecordsEachGetTheirOwnRow)
     const std::string rows = IndexRows();
     std::size_t at = 0;
     for (int i = 0; i < kRecords; ++i) {
-        const std::string name = "r" + std::to_string(10000 + i);
+        const std::string name = RecordName(i);
         const std::size_t row = rows.find("[\"" + name + "\",\"" + name + "\",0,\"\",0,[[\"P" + name + "\"");
         if (i % 500 == 7) {
             EXPECT_EQ(row, std::string::npos) << name;
