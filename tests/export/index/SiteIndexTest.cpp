@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -225,9 +226,19 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
              changed[changed.find("Wrong") + 1] = 'u';
              writeCache(changed);
          }, false},
+        {"two words swapped", [](const std::string& cache) {
+             std::string changed = cache;
+             const std::size_t at = changed.find("Wrong");
+             std::swap_ranges(changed.begin() + static_cast<long>(at) - 8, changed.begin() + static_cast<long>(at),
+                              changed.begin() + static_cast<long>(at));
+             writeCache(changed);
+         }, false},
         {"a line added", [](const std::string& cache) { writeCache(cache + "more\n"); }, false},
         {"written by an earlier version", [](const std::string& cache) {
              writeCache("kelvane-index-cache\n" + cache.substr(cache.find('\n') + 1));
+         }, false},
+        {"of the format before", [](const std::string& cache) {
+             writeCache("kelvane-index-cache 2\n" + cache.substr(cache.find('\n') + 1));
          }, false},
         {"emptied", [](const std::string&) { writeCache(""); }, false},
         {"removed", [](const std::string&) { fs::remove(IndexCachePath()); }, false},
