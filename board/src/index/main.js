@@ -464,11 +464,7 @@ try {
     applySort();
     applyFilter();
     renderChrome();
-    // A screenful, drawn without laying the page out first: taken as starting at the top
-    // of the view, the table's rows cover it whatever comes above them. The rest come
-    // with the other records, and measure the page.
-    rowsTop = 0;
-    render(0);
+    render(0); // a screenful: the rest come with the other records
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => guard(readRest), { once: true });
   else readRest();
