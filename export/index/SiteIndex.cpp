@@ -178,6 +178,8 @@ void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage
     }
 }
 
+namespace {
+
 // What a rebuild needs of the site before it writes.
 struct SiteListing {
     bool board = false; // whether the site has HTML/Board
@@ -295,6 +297,8 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
         IndexCache::Save(cachePath, format, std::move(fresh));
     return result;
 }
+
+} // namespace
 
 SiteIndexResult WriteSiteIndex(ViewerLanguage language)
 {
