@@ -1,6 +1,7 @@
 #include "export/MakeFiles.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "export/BaseName.h"
@@ -37,6 +38,10 @@ MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
         return MakeFilesResult::Skipped;
 
     EnsureRecordFolder();
+    // A single run's index: the site is looked at while this record's files are written.
+    std::optional<SiteIndexAhead> index;
+    if (!batch && WantsBoardPage())
+        index.emplace();
     const std::string baseName = DeriveBaseName(request.TitleText);
     SafeReplaceFile(RecordFilePath(baseName), request.RecordText, batch);
     // The page goes to its file in pieces: it is never held whole beside the record.
@@ -53,7 +58,9 @@ MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
                                request.Language);
             }, batch);
         // The site's index follows each single run; a batch's caller writes it once at its end.
-        if (!batch)
+        if (index)
+            index->Write(request.Language, baseName, result == MakeFilesResult::Written);
+        else if (!batch) // the folder was made while this record's files were written
             WriteSiteIndex(request.Language);
     }
     return result;

@@ -28,8 +28,9 @@ std::int64_t StampSecond();
 
 // The files of a folder whose names `wanted` takes, each with its stamp (none when the
 // file cannot be looked at: a link to nowhere), folders left out; names as the system
-// gives them (UTF-8 on Windows). One pass over the folder: a site's records are listed
-// and stamped at every run.
+// gives them (UTF-8 on Windows). One pass over the folder, then the files looked at by
+// their names in it (on POSIX systems by two threads when there are thousands): a site's
+// records are listed and stamped at every run.
 struct StampedFile {
     std::string name;
     std::optional<FileStamp> stamp;

@@ -9,27 +9,40 @@
 
 namespace {
 
-constexpr std::string_view kMagic = "kelvane-index-cache 2\n";
+constexpr std::string_view kMagic = "kelvane-index-cache 3\n";
 
-// A check of the file's bytes against damage (not against anyone who means it), eight
-// bytes a step: the cache of a big site is megabytes, read at every run.
+// A check of the file's bytes against damage (not against anyone who means it): the
+// cache of a big site is megabytes, read at every run, so four words are mixed at a
+// step, each into a hash of its own (no step waits for the one before), and the four
+// are mixed together at the end.
 std::uint64_t Checksum(std::string_view bytes)
 {
-    std::uint64_t hash = 0x6A09E667F3BCC909ull ^ bytes.size();
-    const auto mix = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lanes[4] = {0x6A09E667F3BCC909ull ^ bytes.size(), 0xBB67AE8584CAA73Bull, 0x3C6EF372FE94F82Bull,
+                              0xA54FF53A5F1D36F1ull};
+    const auto mix = [](std::uint64_t& hash, std::uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
         hash ^= hash >> 29;
     };
     std::size_t at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + at, 32);
+        for (int k = 0; k < 4; ++k)
+            mix(lanes[k], words[k]);
+    }
+    std::uint64_t hash = lanes[0];
+    for (int k = 1; k < 4; ++k)
+        mix(hash, lanes[k]);
     for (; at + 8 <= bytes.size(); at += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + at, 8);
-        mix(word);
+        mix(hash, word);
     }
     std::uint64_t tail = 0;
     for (std::size_t k = 0; at + k < bytes.size(); ++k)
         tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
-    mix(tail);
+    mix(hash, tail);
     return hash;
 }
 

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <system_error>
 #include <unordered_set>
 
 #include "export/OutputPaths.h"
 #include "export/SafeReplace.h"
+#include "export/SystemText.h"
 #include "export/index/FileStamp.h"
 #include "export/index/IndexCache.h"
 #include "export/index/IndexEntry.h"
@@ -176,21 +178,68 @@ void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage
     }
 }
 
-SiteIndexResult WriteSiteIndex(ViewerLanguage language)
+namespace {
+
+// What a rebuild needs of the site before it writes.
+struct SiteListing {
+    bool board = false; // whether the site has HTML/Board
+    bool first = false; // the first position rather than the last
+    std::string format;
+    std::optional<IndexCache> old;
+    std::unordered_set<std::string> pages;
+    std::vector<RecordFile> records;
+};
+
+SiteListing LookAtSite()
 {
-    SiteIndexResult result;
+    SiteListing site;
     std::error_code error;
     if (!fs::is_directory(fs::path(BoardFolderPath()), error))
-        return result;
-    const bool first = fs::exists(fs::path(FirstPositionMarkerPath()), error);
-    const std::string format = std::string(kReaderVersion) + (first ? " first" : " last");
+        return site;
+    site.board = true;
+    site.first = fs::exists(fs::path(FirstPositionMarkerPath()), error);
+    site.format = std::string(kReaderVersion) + (site.first ? " first" : " last");
+    site.old.emplace(IndexCache::Load(fs::path(IndexCachePath()), site.format));
+    site.pages = BoardPages();
+    site.records = ListRecords();
+    return site;
+}
 
+// The record of this base name (the system's text), which this run has just written, as
+// it is now rather than as the listing may have seen it while it was being written.
+void LookAgainAt(SiteListing& site, std::string_view baseName, bool wroteBoardPage)
+{
+#ifdef _WIN32
+    const std::string key = Utf8FromSystemText(baseName);
+#else
+    const std::string key(baseName);
+#endif
+    RecordFile record{key, key + ".sgf", std::nullopt};
+    record.stamp = StampOf(PathOf(record));
+    const auto at = std::lower_bound(site.records.begin(), site.records.end(), key,
+                                     [](const RecordFile& r, const std::string& name) { return r.utf8Name < name; });
+    const bool listed = at != site.records.end() && at->utf8Name == key;
+    if (listed)
+        *at = std::move(record);
+    else
+        site.records.insert(at, std::move(record));
+    if (wroteBoardPage)
+        site.pages.insert(key);
+}
+
+SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site)
+{
+    SiteIndexResult result;
+    if (!site.board)
+        return result;
+    const bool first = site.first;
+    const std::string& format = site.format;
     const fs::path cachePath(IndexCachePath());
-    const IndexCache old = IndexCache::Load(cachePath, format);
+    const IndexCache& old = *site.old;
     std::vector<IndexCache::Entry> fresh;
     const std::int64_t now = StampClockNow();
-    const std::unordered_set<std::string> pages = BoardPages();
-    const std::vector<RecordFile> records = ListRecords();
+    const std::unordered_set<std::string>& pages = site.pages;
+    const std::vector<RecordFile>& records = site.records;
 
     // Each row as the head of its entry (name, address, link) and the record's part: a
     // view into the old cache's bytes, or into those read now.
@@ -247,4 +296,34 @@ SiteIndexResult WriteSiteIndex(ViewerLanguage language)
     if (kept != old.Size() || kept != fresh.size())
         IndexCache::Save(cachePath, format, std::move(fresh));
     return result;
+}
+
+} // namespace
+
+SiteIndexResult WriteSiteIndex(ViewerLanguage language)
+{
+    return WriteListedSite(language, LookAtSite());
+}
+
+struct SiteIndexAhead::Look {
+    std::future<SiteListing> listing;
+};
+
+SiteIndexAhead::SiteIndexAhead() : look_(std::make_unique<Look>())
+{
+    try {
+        look_->listing = std::async(std::launch::async, LookAtSite);
+    } catch (const std::system_error&) {
+        // no thread to be had: the site is looked at when the index is written
+    }
+}
+
+SiteIndexAhead::~SiteIndexAhead() = default;
+
+SiteIndexResult SiteIndexAhead::Write(ViewerLanguage language, std::string_view writtenBaseName, bool wroteBoardPage)
+{
+    SiteListing site = look_->listing.valid() ? look_->listing.get() : LookAtSite();
+    if (site.board)
+        LookAgainAt(site, writtenBaseName, wroteBoardPage);
+    return WriteListedSite(language, site);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,27 @@ struct SiteIndexResult {
 // cannot be read gets a row that says so. Throws FileCreateError or StreamWriteError
 // when the index itself cannot be written.
 SiteIndexResult WriteSiteIndex(ViewerLanguage language);
+
+// The same for a run that writes one record: the site is looked at (its records listed
+// and stamped, its board pages, the cache) on a thread of its own while the record's
+// files are written and wait for the disk, and the index is written once they are, with
+// that record as the run left it. Made before the record's files are written; waits for
+// its thread when it goes.
+class SiteIndexAhead {
+public:
+    SiteIndexAhead();
+    ~SiteIndexAhead();
+    SiteIndexAhead(const SiteIndexAhead&) = delete;
+    SiteIndexAhead& operator=(const SiteIndexAhead&) = delete;
+
+    // `writtenBaseName` is the record's base name as the system's text (SGF/NAME.sgf),
+    // `wroteBoardPage` whether its board page was written.
+    SiteIndexResult Write(ViewerLanguage language, std::string_view writtenBaseName, bool wroteBoardPage);
+
+private:
+    struct Look;
+    std::unique_ptr<Look> look_;
+};
 
 // The page from its template, the language and its entries, `writeEntry` writing the JSON
 // of the entry it is given the number of.

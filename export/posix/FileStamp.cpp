@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <functional>
+#include <system_error>
+#include <thread>
+
 namespace {
 
 FileStamp StampFrom(const struct stat& info)
@@ -27,30 +31,66 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& file)
     return StampFrom(info);
 }
 
+namespace {
+
+// Stamps files[from, to) by their names in the folder `at`; a file that is gone or no
+// regular file is marked for leaving out.
+void StampRange(int at, std::vector<StampedFile>& files, std::vector<char>& keep, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i) {
+        struct stat info {};
+        if (fstatat(at, files[i].name.c_str(), &info, 0) != 0)
+            continue; // a link to nowhere, a file gone: listed without a stamp
+        if (S_ISREG(info.st_mode))
+            files[i].stamp = StampFrom(info);
+        else
+            keep[i] = 0; // a link to a folder, a pipe: nothing to read
+    }
+}
+
+// Below this many files, a second thread costs more than it saves.
+constexpr std::size_t kFilesForTwoThreads = 2048;
+
+} // namespace
+
 std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name))
 {
     std::vector<StampedFile> files;
     DIR* listing = opendir(folder.c_str());
     if (!listing)
         return files;
-    // Each looked at by its name in the folder: no walk of the folder's path every time.
-    const int at = dirfd(listing);
+    // The names first, then each looked at by its name in the folder (no walk of the
+    // folder's path every time); a site of tens of thousands of records is looked at by
+    // two threads, each through half of it: the system's work for each file is most of a
+    // rebuild's cost.
     while (const dirent* entry = readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (!wanted(name) || entry->d_type == DT_DIR)
             continue;
         if (files.capacity() == files.size())
             files.reserve(files.size() * 2 + 1024);
-        struct stat info {};
-        if (fstatat(at, entry->d_name, &info, 0) != 0) {
-            files.push_back({std::string(name), std::nullopt}); // a link to nowhere, a file gone
-            continue;
-        }
-        if (!S_ISREG(info.st_mode))
-            continue; // a link to a folder, a pipe: nothing to read
-        files.push_back({std::string(name), StampFrom(info)});
+        files.push_back({std::string(name), std::nullopt});
     }
+    const int at = dirfd(listing);
+    std::vector<char> keep(files.size(), 1);
+    const std::size_t half = files.size() / 2;
+    std::optional<std::thread> helper;
+    if (files.size() >= kFilesForTwoThreads) {
+        try {
+            helper.emplace(StampRange, at, std::ref(files), std::ref(keep), half, files.size());
+        } catch (const std::system_error&) {
+            // no thread to be had: this one does it all
+        }
+    }
+    StampRange(at, files, keep, 0, helper ? half : files.size());
+    if (helper)
+        helper->join();
     closedir(listing);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (keep[i] && kept++ != i)
+            files[kept - 1] = std::move(files[i]);
+    files.resize(kept);
     return files;
 }
 

@@ -252,13 +252,26 @@ function measureRowsTop() {
   return rowsTop;
 }
 
-// Draws the rows in view and `extra` rows either side of them.
+// The view's place and height, as the last scroll and resize left them: reading them
+// from the window after the count has changed would lay the page out once more, before
+// the rows change and the page is laid out for them anyway.
+let viewY = window.scrollY;
+let viewHeight = window.innerHeight;
+function measureView() {
+  viewY = window.scrollY;
+  viewHeight = window.innerHeight;
+}
+
+// Draws the rows in view and `extra` rows either side of them. A keystroke's drawing
+// (no extra rows) takes the last measures of the page; the others measure it again.
 function render(extra = overscan) {
   if (!tbody || !shown) return;
   const total = shown.length;
-  const tableTop = extra === 0 && rowsTop !== null ? rowsTop : measureRowsTop();
-  const viewTop = window.scrollY - tableTop;
-  const viewBottom = viewTop + window.innerHeight;
+  const quick = extra === 0 && rowsTop !== null;
+  if (!quick) measureView();
+  const tableTop = quick ? rowsTop : measureRowsTop();
+  const viewTop = viewY - tableTop;
+  const viewBottom = viewTop + viewHeight;
   const from = Math.max(0, Math.floor(viewTop / rowHeight) - extra);
   const to = Math.min(total - 1, Math.ceil(viewBottom / rowHeight) - 1 + extra);
   first = from;
@@ -426,8 +439,14 @@ function readRest() {
   renderChrome();
   render();
   writeHash();
-  window.addEventListener('scroll', renderSoon, { passive: true });
-  window.addEventListener('resize', renderSoon);
+  window.addEventListener('scroll', () => {
+    viewY = window.scrollY;
+    renderSoon();
+  }, { passive: true });
+  window.addEventListener('resize', () => {
+    measureView();
+    renderSoon();
+  });
   window.addEventListener('hashchange', () => {
     readHash();
     filterBox.value = query;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,50 @@ TEST(SiteIndex, ARecordThatCannotBeReadGetsARowAndStopsNothing)
     EXPECT_NE(rows.find("[\"junk\",\"junk\",0,\"!nogame\"]"), std::string::npos) << rows;
 }
 
+namespace {
+
+// "r10000", "r10001", ... (appended: GCC 12 sees a false overlap in "r" + std::to_string).
+std::string RecordName(int i)
+{
+    std::string name("r");
+    name.append(std::to_string(10000 + i));
+    return name;
+}
+
+} // namespace
+
+// A site big enough to be looked at by more than one thread: every record once, each
+// with its own words, folders among them left out wherever they fall.
+TEST(SiteIndex, ThousandsOfRecordsEachGetTheirOwnRow)
+{
+    ScratchFolder scratch;
+    WriteSite();
+    constexpr int kRecords = 3000;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string name = RecordName(i);
+        if (i % 500 == 7)
+            fs::create_directories("SGF/" + name + ".sgf");
+        else
+            WriteBytes(("SGF/" + name + ".sgf").c_str(), "(;PB[P" + name + "];B[aa])");
+    }
+    const SiteIndexResult result = WriteSiteIndex(ViewerLanguage::English);
+    EXPECT_EQ(result.records, static_cast<std::size_t>(kRecords - kRecords / 500));
+    EXPECT_TRUE(result.unreadable.empty());
+    const std::string rows = IndexRows();
+    std::size_t at = 0;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string name = RecordName(i);
+        const std::size_t row = rows.find("[\"" + name + "\",\"" + name + "\",0,\"\",0,[[\"P" + name + "\"");
+        if (i % 500 == 7) {
+            EXPECT_EQ(row, std::string::npos) << name;
+            continue;
+        }
+        ASSERT_NE(row, std::string::npos) << name;
+        EXPECT_GT(row, at) << name << " out of order";
+        at = row;
+    }
+}
+
 TEST(SiteIndex, ARemovedRecordLeavesTheIndexAndTheCacheReadsOnlyWhatChanged)
 {
     ScratchFolder scratch;
@@ -125,6 +170,44 @@ TEST(SiteIndex, ARemovedRecordLeavesTheIndexAndTheCacheReadsOnlyWhatChanged)
     }
 }
 
+// Make Files looks at the site while it writes the record's files: the index shows the
+// record as written, whether the look saw it before, during or after.
+TEST(SiteIndex, MakeFilesShowsTheRecordItWroteNotTheOneBefore)
+{
+    struct Case {
+        const char* name;
+        const char* before; // the record there was (none: "")
+        const char* made;
+        const char* shows;
+        const char* lacks;
+    };
+    const std::vector<Case> cases = {
+        {"a new record", "", "(;PB[Newcomer];B[aa])", "Newcomer", "!unreadable"},
+        {"a record written again, the same size", "(;PB[Before];B[aa])", "(;PB[Latter];B[aa])", "Latter", "Before"},
+        {"a record written again, shorter", "(;PB[Before];B[aa])", "(;PB[L];B[aa])", "[[\"L\"", "Before"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        WriteSite();
+        WriteBytes("SGF/other.sgf", "(;PB[Other];B[aa])");
+        Age("SGF/other.sgf");
+        if (*c.before) {
+            WriteBytes("SGF/game.sgf", c.before);
+            Age("SGF/game.sgf");
+        }
+        // The cache holds what there was.
+        WriteSiteIndex(ViewerLanguage::English);
+        for (int i = 0; i < 3; ++i) {
+            MakeFiles({c.made, "game", "f8e0e0", ViewerLanguage::English});
+            const std::string rows = IndexRows();
+            EXPECT_NE(rows.find("[\"game\",\"game\",1,"), std::string::npos) << c.name << rows;
+            EXPECT_NE(rows.find(c.shows), std::string::npos) << c.name << rows;
+            EXPECT_EQ(rows.find(c.lacks), std::string::npos) << c.name << rows;
+            EXPECT_NE(rows.find("Other"), std::string::npos) << c.name << rows;
+        }
+    }
+}
+
 // The cache below claims the record's own stamp for a row the record does not hold:
 // used, it shows "Wrong"; any damage must make the index read the record instead.
 TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
@@ -143,9 +226,19 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
              changed[changed.find("Wrong") + 1] = 'u';
              writeCache(changed);
          }, false},
+        {"two words swapped", [](const std::string& cache) {
+             std::string changed = cache;
+             const std::size_t at = changed.find("Wrong");
+             std::swap_ranges(changed.begin() + static_cast<long>(at) - 8, changed.begin() + static_cast<long>(at),
+                              changed.begin() + static_cast<long>(at));
+             writeCache(changed);
+         }, false},
         {"a line added", [](const std::string& cache) { writeCache(cache + "more\n"); }, false},
         {"written by an earlier version", [](const std::string& cache) {
              writeCache("kelvane-index-cache\n" + cache.substr(cache.find('\n') + 1));
+         }, false},
+        {"of the format before", [](const std::string& cache) {
+             writeCache("kelvane-index-cache 2\n" + cache.substr(cache.find('\n') + 1));
          }, false},
         {"emptied", [](const std::string&) { writeCache(""); }, false},
         {"removed", [](const std::string&) { fs::remove(IndexCachePath()); }, false},
