@@ -300,7 +300,11 @@ void DrawnRecordBox::EnsureCaretVisible()
         offset = std::max(0.0, x - width / 4);
     else if (x + caretWidth_ > offset + width)
         offset = x - width * 3 / 4;
-    caretReach_ = x + width / 4;
+    // The range reaches a quarter of the view past the caret, set again only once the
+    // caret comes near its end or lies a view's width before it: typing at the end of a
+    // long line changes the scroll bar once in many keys, not at every key.
+    if (x + caretWidth_ + spaceWidth_ > caretReach_ || x + width < caretReach_)
+        caretReach_ = x + width / 4;
     WidenRange();
     ScrollTo(top, offset);
 }
