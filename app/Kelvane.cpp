@@ -9,6 +9,7 @@
 #include "app/ErrorDialog.h"
 #include "export/FileErrors.h"
 #include "app/platform/TextConversion.h"
+#include "app/platform/ToolkitStart.h"
 #include "app/Unit1.h"
 
 KelvaneApp::KelvaneApp()
@@ -37,6 +38,7 @@ bool KelvaneApp::Initialize(int& count, wxChar** arguments)
             std::exit(0);
         }
     }
+    PrepareToolkitStart();
     return wxApp::Initialize(count, arguments);
 }
 

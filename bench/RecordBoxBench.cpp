@@ -5,14 +5,19 @@
 // method's composition in the middle (GTK's hex entry: a digit typed, then taken back,
 // each step the mean over a burst), each as one-line time / split time; and a keystroke in
 // the middle of a record of varied text on one line with tabs, as time with tabs / time
-// without. Each step counts until the X server has drawn it.
+// without. Each step counts until the X server has drawn it. Then the resident memory of
+// the program after Select All on a record of 100 MB on one line, against before it.
 //   kelvane_record_box_bench [SIZE_MB...]   (default 1 10; needs a display)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
@@ -173,6 +178,38 @@ Figures Measure(wxWindow* parent, const std::string& record)
     return f;
 }
 
+// The program's resident memory, in bytes.
+double Resident()
+{
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Select All on a record of `mb` MB on one line, shown: the resident memory after it,
+// painted and its events handled (the selection offered to other programs as the
+// primary selection), and before it.
+std::pair<double, double> SelectAllMemory(wxWindow* parent, std::size_t mb)
+{
+    auto* box = new DrawnRecordBox(parent, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+    for (int i = 0; i < 20 && !box->IsShownOnScreen(); ++i)
+        wxTheApp->Yield();
+    box->SetBytes(Record(mb << 20, false)); // the box's copy alone
+    Drawn(box);
+    wxTheApp->Yield();
+    const double before = Resident();
+    box->SelectAll();
+    Drawn(box);
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield();
+    Drawn(box);
+    const double after = Resident();
+    box->Destroy();
+    wxTheApp->Yield();
+    return {before, after};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -220,6 +257,9 @@ int main(int argc, char** argv)
                     Median(end), Median(middle), Median(compose), Median(tabs));
         std::fflush(stdout);
     }
+    const auto [before, after] = SelectAllMemory(panel, 100);
+    std::printf("Select All, a 100 MB record on one line: resident memory after / before %.3f (%.1f / %.1f MiB)\n",
+                after / before, after / (1 << 20), before / (1 << 20));
     frame->Destroy();
     wxEntryCleanup();
     return 0;

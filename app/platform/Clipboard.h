@@ -19,9 +19,12 @@ inline constexpr std::chrono::milliseconds kOwnerTimeout{2000};
 // at all), when it cannot be opened, or when its owner does not answer in time.
 std::optional<std::string> ReadText(std::chrono::milliseconds timeout = kOwnerTimeout);
 
-// Whether the clipboard holds text that ReadText would give (not only a picture, say),
-// as far as its owner says within `timeout`; for enabling Paste.
-bool OffersText(std::chrono::milliseconds timeout = kOwnerTimeout / 4);
+// Asks whether the clipboard holds text that ReadText would give (not only a picture,
+// say), for enabling Paste, without waiting for the answer: `answered` is called once,
+// from the main loop, when the owner has said (at once where the system knows by itself,
+// on Windows), with false when it gives no answer. It may come after whatever asked is
+// gone: the caller sees to it that `answered` then does nothing.
+void AskOffersText(std::function<void(bool offered)> answered);
 
 // Some desktops offer the clipboard to a program only once one of its windows has the
 // keyboard focus (a Wayland compositor; an X server run by one, to its X programs), so a

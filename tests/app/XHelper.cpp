@@ -3,6 +3,11 @@
 //   x11-helper wait-window NAME   waits until a window named NAME is mapped
 //   x11-helper hang-clipboard     owns the clipboard and never answers a request;
 //                                 prints its process id once it owns it
+//   x11-helper late-clipboard TEXT
+//                                 owns the clipboard with TEXT as UTF8_STRING and holds
+//                                 every request unanswered until it gets SIGUSR1, then
+//                                 answers them and every later one; prints its process
+//                                 id once it owns the clipboard
 //   x11-helper hang-drop X Y W H  a window there that takes every drag offered to it and,
 //                                 once the drag is dropped, never asks for the data nor
 //                                 says the drop is over; prints its process id once it
@@ -10,10 +15,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -86,6 +95,60 @@ int HangClipboard(Display* display)
     }
 }
 
+volatile std::sig_atomic_t answering = 0;
+
+// Answers a request for the clipboard: its formats, or its text; any other is refused.
+void Answer(Display* display, const XSelectionRequestEvent& request, const char* text)
+{
+    const Atom targets = XInternAtom(display, "TARGETS", False), utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = request.property != None ? request.property : request.target;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = property;
+    if (request.target == targets) {
+        const Atom offered[] = {targets, utf8};
+        XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered), 2);
+    } else if (request.target == utf8) {
+        XChangeProperty(display, request.requestor, property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
+    } else {
+        reply.xselection.property = None;
+    }
+    XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+    XFlush(display);
+}
+
+int LateClipboard(Display* display, const char* text)
+{
+    std::signal(SIGUSR1, [](int) { answering = 1; });
+    const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), owner, CurrentTime);
+    XSync(display, False);
+    std::printf("%d\n", static_cast<int>(getpid()));
+    std::fflush(stdout);
+    std::vector<XSelectionRequestEvent> held;
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == SelectionRequest)
+                held.push_back(event.xselectionrequest);
+        }
+        if (answering) {
+            for (const XSelectionRequestEvent& request : held)
+                Answer(display, request, text);
+            held.clear();
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, 20); // a signal, or a while, ends the sleep
+    }
+}
+
 int HangDrop(Display* display, int x, int y, int width, int height)
 {
     const Window root = DefaultRootWindow(display);
@@ -137,8 +200,11 @@ int main(int argc, char** argv)
         return WaitWindow(display, argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "hang-clipboard") == 0)
         return HangClipboard(display);
+    if (argc == 3 && std::strcmp(argv[1], "late-clipboard") == 0)
+        return LateClipboard(display, argv[2]);
     if (argc == 6 && std::strcmp(argv[1], "hang-drop") == 0)
         return HangDrop(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: x11-helper close WINDOW | wait-window NAME | hang-clipboard | hang-drop X Y W H\n");
+    std::fprintf(stderr, "usage: x11-helper close WINDOW | wait-window NAME | hang-clipboard | late-clipboard TEXT | "
+                         "hang-drop X Y W H\n");
     return 2;
 }

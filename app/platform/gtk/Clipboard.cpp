@@ -287,18 +287,34 @@ std::optional<std::string> ReadPrimarySelection(std::chrono::milliseconds timeou
     return Read(GDK_SELECTION_PRIMARY, timeout);
 }
 
-bool OffersText(std::chrono::milliseconds timeout)
+namespace {
+
+void OnTargetsAnswered(GtkClipboard*, GdkAtom* atoms, gint count, gpointer user)
 {
-    // As GTK's own text boxes decide it: by the formats the owner lists. An owner that
-    // lists none (or none at all) offers nothing to paste.
-    const OneReadAtATime guard;
-    if (!guard)
-        return false;
-    bool answered = false;
-    const std::optional<std::vector<std::string>> offered =
-        OfferedTargets(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), Clock::now() + timeout, answered);
-    return offered && std::any_of(std::begin(kTextTargets), std::end(kTextTargets),
-                                  [&](const char* target) { return Offers(*offered, target); });
+    const std::unique_ptr<std::function<void(bool)>> answered(static_cast<std::function<void(bool)>*>(user));
+    std::vector<std::string> offered;
+    for (gint i = 0; atoms && i < count; ++i) {
+        const std::unique_ptr<gchar, void (*)(gpointer)> name(gdk_atom_name(atoms[i]), g_free);
+        offered.emplace_back(name.get());
+    }
+    const bool text = std::any_of(std::begin(kTextTargets), std::end(kTextTargets),
+                                  [&](const char* target) { return Offers(offered, target); });
+    try {
+        (*answered)(text);
+    } catch (...) { // nothing thrown may cross GTK's C code
+    }
+}
+
+} // namespace
+
+void AskOffersText(std::function<void(bool offered)> answered)
+{
+    // As GTK's own text boxes decide it: by the formats the owner lists, asked for as
+    // they ask, the answer handled by the main loop whenever it comes (GTK gives up on
+    // an owner that never answers after a while, with no formats). An owner that lists
+    // none offers nothing to paste.
+    gtk_clipboard_request_targets(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), OnTargetsAnswered,
+                                  new std::function<void(bool)>(std::move(answered)));
 }
 
 void WriteText(const std::string& bytes)

@@ -122,9 +122,9 @@ std::optional<std::string> ReadText(std::chrono::milliseconds timeout)
 
 // Windows makes CF_TEXT of any CF_UNICODETEXT and CF_OEMTEXT by itself, and says so
 // without asking the owner.
-bool OffersText(std::chrono::milliseconds)
+void AskOffersText(std::function<void(bool offered)> answered)
 {
-    return IsClipboardFormatAvailable(CF_TEXT) != 0;
+    answered(IsClipboardFormatAvailable(CF_TEXT) != 0);
 }
 
 // Written as wx's clipboard keeps bytes as they are: plain text (CF_TEXT) as a custom

@@ -31,7 +31,8 @@ void DrawnRecordBox::CompositionChanged()
         EnsureCaretVisible();
         const double x = layout_.X(editor_.Caret()) + CompositionX(composition.caret), width = TextWidth();
         if (x + caretWidth_ > xOffset_ + width) {
-            scrollWidth_ = std::max(scrollWidth_, x + width / 4);
+            caretReach_ = x + width / 4;
+            WidenRange();
             ScrollTo(topLine_, x - width * 3 / 4);
         }
     }

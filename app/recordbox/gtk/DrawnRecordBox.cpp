@@ -140,7 +140,8 @@ void DrawnRecordBox::SetLook(const wxFont& font, const wxColour& colour)
     measure_->SetFont(font_);
     measure_->Metrics(lineHeight_, spaceWidth_);
     layout_.Reset(spaceWidth_ * 8);
-    scrollWidth_ = 0;
+    widest_ = {};
+    caretReach_ = 0;
     UpdateScrollBars();
     Refresh();
 }
@@ -184,11 +185,17 @@ void DrawnRecordBox::TextReplaced(const RecordText::Change& change)
     if (change.whole) { // a new record: shown from its start
         topLine_ = 0;
         xOffset_ = 0;
-        scrollWidth_ = 0;
+        widest_ = {};
+        caretReach_ = 0;
+    } else if (widest_.line >= change.firstLine && widest_.line <= change.firstLine + change.linesRemoved) {
+        // The widest line was edited, or taken away: what is left of it counts now, and
+        // the lines in view, as they are shown.
+        widest_ = {change.firstLine, layout_.EstimatedWidth(change.firstLine)};
+    } else if (widest_.line > change.firstLine) {
+        widest_.line = widest_.line + change.linesInserted - change.linesRemoved;
     }
-    if (change.whole || change.linesChanged)
-        UpdateScrollBars();
     EnsureCaretVisible();
+    UpdateScrollBars(); // a line grown wider, or the widest narrower, at once
     Refresh();
     if (observer_) {
         if (change.removed > 0 || change.inserted > 0)
@@ -293,7 +300,12 @@ void DrawnRecordBox::EnsureCaretVisible()
         offset = std::max(0.0, x - width / 4);
     else if (x + caretWidth_ > offset + width)
         offset = x - width * 3 / 4;
-    scrollWidth_ = std::max(scrollWidth_, x + width / 4);
+    // The range reaches a quarter of the view past the caret, set again only once the
+    // caret comes near its end or lies a view's width before it: typing at the end of a
+    // long line changes the scroll bar once in many keys, not at every key.
+    if (x + caretWidth_ + spaceWidth_ > caretReach_ || x + width < caretReach_)
+        caretReach_ = x + width / 4;
+    WidenRange();
     ScrollTo(top, offset);
 }
 
@@ -311,14 +323,24 @@ void DrawnRecordBox::ScrollTo(std::size_t topLine, double xOffset)
     Refresh();
 }
 
+void DrawnRecordBox::WidenRange()
+{
+    // The horizontal range follows the widest line shown so far, as in other editors
+    // (knowing the widest of all lines would mean measuring every line), and reaches a
+    // little past the caret. A line in view that grows widens it at once; when the widest
+    // line is made narrower or taken away, it narrows to the widest that is left in view.
+    const std::size_t last = std::min(text_.LineCount(), topLine_ + PageLines() + 1);
+    if (widest_.line >= topLine_ && widest_.line < last)
+        widest_.width = layout_.EstimatedWidth(widest_.line);
+    for (std::size_t line = topLine_; line < last; ++line)
+        if (const double width = layout_.EstimatedWidth(line); width > widest_.width)
+            widest_ = {line, width};
+    scrollWidth_ = std::min(std::max(widest_.width + spaceWidth_, caretReach_), kWidestScroll);
+}
+
 void DrawnRecordBox::UpdateScrollBars()
 {
-    // The horizontal range follows the widest line shown so far, as in other editors:
-    // knowing the widest of all lines would mean measuring every line.
-    const std::size_t last = std::min(text_.LineCount(), topLine_ + PageLines() + 1);
-    for (std::size_t line = topLine_; line < last; ++line)
-        scrollWidth_ = std::max(scrollWidth_, layout_.EstimatedWidth(line) + spaceWidth_);
-    scrollWidth_ = std::min(scrollWidth_, kWidestScroll);
+    WidenRange();
     const int lines = static_cast<int>(std::min<std::size_t>(text_.LineCount(), INT_MAX));
     const int page = static_cast<int>(std::min<std::size_t>(PageLines(), INT_MAX));
     const int width = std::max(TextWidth(), static_cast<int>(std::ceil(scrollWidth_)));

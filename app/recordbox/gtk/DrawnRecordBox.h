@@ -126,6 +126,7 @@ private:
     void EnsureCaretVisible();
     void ScrollTo(std::size_t topLine, double xOffset);
     void UpdateScrollBars();
+    void WidenRange(); // the horizontal range, from the lines in view and the caret
     int TextWidth() const;
 
     void DrawControl(wxGraphicsContext& gc, const char* name, double x, double y, const wxColour& colour);
@@ -162,6 +163,11 @@ private:
 
     std::size_t topLine_ = 0;
     double xOffset_ = 0, scrollWidth_ = 0;
+    struct Widest { // the widest line shown so far, as wide as it was when last in view
+        std::size_t line = 0;
+        double width = 0;
+    } widest_;
+    double caretReach_ = 0; // how far the range reaches for the caret: a little past it
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
     bool caretShown_ = true, buttonHeld_ = false /* selecting or moving */, primaryPending_ = false, primaryOffered_ = false;

@@ -3,6 +3,7 @@
 // DrawnRecordBoxDrag.cpp), the middle click's paste, and the context menu.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -146,12 +147,21 @@ void DrawnRecordBox::OnContextMenu(wxContextMenuEvent& event)
     menu.AppendSeparator();
     menu.Append(wxID_CUT)->Enable(selection);
     menu.Append(wxID_COPY)->Enable(selection);
-    menu.Append(wxID_PASTE)->Enable(Clipboard::OffersText());
+    // Paste is enabled once the clipboard's owner says it holds text: the menu opens at
+    // once, however slow the owner is, and Paste comes alive while it is open.
+    menu.Append(wxID_PASTE)->Enable(false);
+    const auto open = std::make_shared<wxMenu*>(&menu);
+    Clipboard::AskOffersText([open](bool offered) {
+        if (*open)
+            (*open)->Enable(wxID_PASTE, offered);
+    });
     menu.Append(wxID_DELETE)->Enable(selection);
     menu.AppendSeparator();
     menu.Append(wxID_SELECTALL);
 
-    switch (GetPopupMenuSelectionFromUser(menu, at)) {
+    const int chosen = GetPopupMenuSelectionFromUser(menu, at);
+    *open = nullptr;
+    switch (chosen) {
     case wxID_UNDO: Undo(); break;
     case wxID_REDO: Redo(); break;
     case wxID_CUT: CutSelection(); break;

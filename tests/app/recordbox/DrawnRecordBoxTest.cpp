@@ -105,6 +105,45 @@ protected:
 
     GtkScrolledWindow* Scrolled() const { return GTK_SCROLLED_WINDOW(box->m_widget); }
 
+    // Presses `key` (xdotool's name) and, while the box's menu is open, shows `look` where
+    // it is on the screen and which of its items are enabled (Undo, Redo, a separator,
+    // Cut, Copy, Paste, ...), every 100 ms until `look` says it has seen enough or 10 s
+    // have passed; then closes it. Whether a menu opened.
+    static bool WithMenu(const std::string& key,
+                         const std::function<bool(const wxPoint&, const std::vector<bool>&)>& look)
+    {
+        bool seen = false, done = false;
+        int ticks = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* item = windows; item && !done; item = item->next) {
+                GtkWidget* window = GTK_WIDGET(item->data);
+                GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+                if (!gtk_widget_get_mapped(window) || !child || !GTK_IS_MENU(child))
+                    continue;
+                int x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+                std::vector<bool> enabled;
+                GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+                for (GList* menuItem = items; menuItem; menuItem = menuItem->next)
+                    enabled.push_back(gtk_widget_get_sensitive(GTK_WIDGET(menuItem->data)));
+                g_list_free(items);
+                seen = true;
+                if (look(wxPoint(x, y), enabled) || ++ticks >= 100) {
+                    done = true;
+                    gtk_menu_shell_cancel(GTK_MENU_SHELL(child));
+                }
+            }
+            g_list_free(windows);
+        });
+        timer.Start(100);
+        const int status = ShellWhilePumping("xdotool key " + key);
+        PumpUntil([&] { return done; }, std::chrono::seconds(15));
+        timer.Stop();
+        return status == 0 && seen;
+    }
+
     wxFrame* frame = nullptr;
     DrawnRecordBox* box = nullptr;
 };
@@ -623,6 +662,73 @@ TEST_F(RecordBoxWindow, ScrollBarsWithNothingToScrollLookDisabled)
     }
 }
 
+// The horizontal range follows a line that grows wider, at once, whether the caret moves
+// past the edge or the line's end is pushed past it, so that the end can be scrolled to;
+// when the wide line narrows again, the range narrows with it, as in GTK's own text view.
+TEST_F(RecordBoxWindow, TheHorizontalRangeFollowsALineGrownWiderOrNarrower)
+{
+    // A line whose end lies just inside the box.
+    std::string line = ";C[";
+    for (;;) {
+        box->SetBytes("(;GM[1]\r\n" + line + "m]\r\n)");
+        if (box->PointFromPosition(box->Text().LineEnd(1)).x > box->GetClientSize().x - 60)
+            break;
+        line += 'm';
+    }
+    const std::size_t lineStart = box->Text().LineStart(1);
+    const std::string wide(300, 'w');
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool scrolls; // whether the text is wider than the box
+    };
+    const Step steps[] = {
+        {"nothing past the edge", [] {}, false},
+        {"typed at a line's start, its end pushed past the edge",
+         [&] {
+             box->SetFocus();
+             box->GotoPos(lineStart + 3);
+             for (int key = 0; key < 12; ++key)
+                 Key('x', wxMOD_NONE, wxEVT_CHAR);
+         },
+         true},
+        {"a wide line pasted above", [&] { box->ReplaceBytes(0, 0, wide + "\r\n"); }, true},
+        {"the pasted line taken away", [&] { box->ReplaceBytes(0, wide.size() + 2, ""); }, true},
+        {"the typed keys taken away",
+         [&] {
+             const std::size_t start = box->Text().LineStart(1) + 3;
+             box->ReplaceBytes(start, start + 12, "");
+         },
+         false},
+        {"one wide line, made narrow by a break",
+         [&] {
+             box->SetBytes(wide);
+             box->GotoPos(wide.size());
+             Pump();
+             box->ReplaceBytes(20, 20, "\r\n");
+             box->GotoPos(0);
+         },
+         true}, // the second line is still wide
+        {"every line short", [&] { box->ReplaceBytes(0, box->GetLength(), "(;GM[1])\n;B[pd]"); }, false},
+    };
+    GtkWidget* horizontal = gtk_scrolled_window_get_hscrollbar(Scrolled());
+    GtkAdjustment* range = gtk_range_get_adjustment(GTK_RANGE(horizontal));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        Pump();
+        const double offset = gtk_adjustment_get_value(range);
+        double widest = 0;
+        for (std::size_t l = 0; l < box->Text().LineCount(); ++l)
+            widest = std::max(widest, box->PointFromPosition(box->Text().LineEnd(l)).x + offset);
+        EXPECT_GE(gtk_adjustment_get_upper(range) + 2, widest) << "the widest line's end cannot be scrolled to";
+        EXPECT_EQ(gtk_widget_is_sensitive(horizontal), step.scrolls);
+        const int caretX = box->PointFromPosition(box->GetCurrentPos()).x;
+        EXPECT_GE(caretX, 0);
+        EXPECT_LE(caretX, box->GetClientSize().x) << "the caret out of view";
+    }
+}
+
 // The Menu key and Shift+F10 open the box's menu just below the caret, wherever the
 // pointer is; the menu's Undo is disabled with nothing to undo, and its Paste when the
 // clipboard holds no text (only a picture).
@@ -643,34 +749,16 @@ TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
         SCOPED_TRACE(c.key);
         SetClipboard(std::string(c.clipboard) == "image/png" ? std::string("\x89PNG\r\n\x1a\n", 8) : "B[pd]",
                      "clipboard", c.clipboard);
-        // While the menu is open, where it is and which of its items are enabled (Undo,
-        // Redo, a separator, Cut, Copy, Paste, ...), then it is closed.
+        // Looked at until Paste is as expected, and a few times more: the clipboard's
+        // answer comes while the menu is open.
         std::optional<wxPoint> menuAt;
         std::vector<bool> enabled;
-        wxTimer look;
-        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            GList* windows = gtk_window_list_toplevels();
-            for (GList* item = windows; item; item = item->next) {
-                GtkWidget* window = GTK_WIDGET(item->data);
-                GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
-                if (!gtk_widget_get_mapped(window) || !child || !GTK_IS_MENU(child))
-                    continue;
-                int x = 0, y = 0;
-                gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
-                menuAt = wxPoint(x, y);
-                GList* items = gtk_container_get_children(GTK_CONTAINER(child));
-                for (GList* menuItem = items; menuItem; menuItem = menuItem->next)
-                    enabled.push_back(gtk_widget_get_sensitive(GTK_WIDGET(menuItem->data)));
-                g_list_free(items);
-                gtk_menu_shell_cancel(GTK_MENU_SHELL(child));
-            }
-            g_list_free(windows);
-        });
-        look.Start(300);
-        ASSERT_EQ(ShellWhilePumping(std::string("xdotool key ") + c.key), 0);
-        PumpUntil([&] { return menuAt.has_value(); }, std::chrono::seconds(5));
-        look.Stop();
-        ASSERT_TRUE(menuAt.has_value()) << "no menu opened";
+        int looks = 0;
+        ASSERT_TRUE(WithMenu(c.key, [&](const wxPoint& at, const std::vector<bool>& items) {
+            menuAt = at;
+            enabled = items;
+            return ++looks >= 3 && items.size() > 5 && items[5] == c.pasteEnabled;
+        })) << "no menu opened";
         EXPECT_NEAR(menuAt->x, caret.x, 12);
         EXPECT_NEAR(menuAt->y, caret.y + 16, 12);
         ASSERT_GE(enabled.size(), 6u);
@@ -678,6 +766,36 @@ TEST_F(RecordBoxWindow, TheMenuKeyOpensTheMenuAtTheCaret)
         EXPECT_EQ(enabled[5], c.pasteEnabled) << "Paste";
         Pump();
     }
+}
+
+// With a clipboard owner that takes its time, the menu opens at once with Paste disabled,
+// and Paste becomes enabled, in the open menu, when the owner says it holds text.
+TEST_F(RecordBoxWindow, TheMenuOpensBeforeASlowClipboardAnswers)
+{
+    box->SetBytes("(;GM[1])");
+    box->SetFocus();
+    FILE* owner = ::popen(X11_HELPER " late-clipboard 'B[pd]'", "r");
+    ASSERT_NE(owner, nullptr);
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, owner), nullptr);
+    const pid_t ownerId = std::stoi(line);
+
+    std::vector<bool> first, last;
+    const bool opened = WithMenu("Menu", [&](const wxPoint&, const std::vector<bool>& items) {
+        if (first.empty()) {
+            first = items;
+            ::kill(ownerId, SIGUSR1); // the owner answers now
+        }
+        last = items;
+        return items.size() > 5 && items[5];
+    });
+    ::kill(ownerId, SIGTERM);
+    ::pclose(owner);
+    ASSERT_TRUE(opened) << "no menu opened";
+    ASSERT_GE(first.size(), 6u);
+    EXPECT_FALSE(first[5]) << "Paste enabled before the owner answered";
+    ASSERT_GE(last.size(), 6u);
+    EXPECT_TRUE(last[5]) << "Paste never enabled once the owner answered";
 }
 
 } // namespace
