@@ -1,12 +1,13 @@
 // What the browser tests share: where the exporter and the test records are, the two
 // engines, and opening a page while watching for what must never happen on it.
-import { dirname, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const exporter = process.env.KELVANE_EXPORT ?? resolve(here, '../../build/cli/kelvane-export');
+// Made absolute: the tests run it in the folders of the sites they make.
+export const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../../build/cli/kelvane-export'));
 export const records = resolve(here, '../data/sgf');
 
 export const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',

@@ -12,15 +12,13 @@ import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
+import { chromiumFlags, exporter, records } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../../build/cli/kelvane-export'));
 const runs = Number(process.argv[2] ?? 3);
-const game = readFileSync(resolve(here, '../data/sgf/littlego_ear-reddening-game.sgf'));
+const game = readFileSync(join(records, 'littlego_ear-reddening-game.sgf'));
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -52,7 +50,7 @@ await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const origin = `http://127.0.0.1:${server.address().port}`;
 const chrome = await chromeLauncher.launch({
   chromePath: '/usr/bin/chromium',
-  chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  chromeFlags: chromiumFlags,
 });
 
 async function audit(path) {
