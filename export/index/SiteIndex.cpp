@@ -199,9 +199,23 @@ SiteListing LookAtSite()
     site.board = true;
     site.first = fs::exists(fs::path(FirstPositionMarkerPath()), error);
     site.format = std::string(kReaderVersion) + (site.first ? " first" : " last");
-    site.old.emplace(IndexCache::Load(fs::path(IndexCachePath()), site.format));
-    site.pages = BoardPages();
+    // Listing and stamping the records is most of the work (by two threads of its own
+    // for a big site); the cache and the board pages are looked at meanwhile.
+    const auto lookAtTheRest = [&site] {
+        site.old.emplace(IndexCache::Load(fs::path(IndexCachePath()), site.format));
+        site.pages = BoardPages();
+    };
+    std::future<void> rest;
+    try {
+        rest = std::async(std::launch::async, lookAtTheRest);
+    } catch (const std::system_error&) {
+        // no thread to be had: done here after the records
+    }
     site.records = ListRecords();
+    if (rest.valid())
+        rest.get();
+    else
+        lookAtTheRest();
     return site;
 }
 
@@ -241,10 +255,12 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
     const std::unordered_set<std::string>& pages = site.pages;
     const std::vector<RecordFile>& records = site.records;
 
-    // Each row as the head of its entry (name, address, link) and the record's part: a
-    // view into the old cache's bytes, or into those read now.
+    // Each row as its record, whether it links to a board page, and the record's part: a
+    // view into the old cache's bytes, or into those read now. The head of each entry
+    // (name, address, link) is made as the page is written, not held for every row.
     struct Row {
-        std::string head;
+        const RecordFile* record;
+        bool hasPage;
         std::string_view part;
     };
     std::vector<Row> rows;
@@ -278,7 +294,7 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
         }
         // A record named "index" would have its board page where the index itself is.
         const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexPageName(record.utf8Name);
-        rows.push_back({IndexEntryHead(record.utf8Name, record.utf8Name, hasPage), part});
+        rows.push_back({&record, hasPage, part});
     }
     result.records = records.size();
 
@@ -286,8 +302,9 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
     // index of megabytes would cost many times the record's own files.
     ReplaceFileWithoutWaiting(IndexFilePath(), [&](ByteSink& out) {
         WriteIndexPage(out, IndexPageTemplate(), language, rows.size(), [&](ByteSink& sink, std::size_t i) {
-            sink.Write(rows[i].head);
-            sink.Write(rows[i].part);
+            const Row& row = rows[i];
+            sink.Write(IndexEntryHead(row.record->utf8Name, row.record->utf8Name, row.hasPage));
+            sink.Write(row.part);
             sink.Write("]");
         }, first);
     });

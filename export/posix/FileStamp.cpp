@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -33,18 +35,28 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& file)
 
 namespace {
 
-// Stamps files[from, to) by their names in the folder `at`; a file that is gone or no
-// regular file is marked for leaving out.
-void StampRange(int at, std::vector<StampedFile>& files, std::vector<char>& keep, std::size_t from, std::size_t to)
+// Stamps the files by their names in the folder `at`, a run of them at a time, taking
+// the next run from `next` until none is left; a file that is gone or no regular file
+// is marked for leaving out. Threads that share `next` share the work however the
+// system schedules them.
+constexpr std::size_t kFilesPerTake = 256;
+
+void StampFiles(int at, std::vector<StampedFile>& files, std::vector<char>& keep, std::atomic<std::size_t>& next)
 {
-    for (std::size_t i = from; i < to; ++i) {
-        struct stat info {};
-        if (fstatat(at, files[i].name.c_str(), &info, 0) != 0)
-            continue; // a link to nowhere, a file gone: listed without a stamp
-        if (S_ISREG(info.st_mode))
-            files[i].stamp = StampFrom(info);
-        else
-            keep[i] = 0; // a link to a folder, a pipe: nothing to read
+    for (;;) {
+        const std::size_t from = next.fetch_add(kFilesPerTake, std::memory_order_relaxed);
+        if (from >= files.size())
+            return;
+        const std::size_t to = std::min(files.size(), from + kFilesPerTake);
+        for (std::size_t i = from; i < to; ++i) {
+            struct stat info {};
+            if (fstatat(at, files[i].name.c_str(), &info, 0) != 0)
+                continue; // a link to nowhere, a file gone: listed without a stamp
+            if (S_ISREG(info.st_mode))
+                files[i].stamp = StampFrom(info);
+            else
+                keep[i] = 0; // a link to a folder, a pipe: nothing to read
+        }
     }
 }
 
@@ -61,8 +73,15 @@ std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, boo
         return files;
     // The names first, then each looked at by its name in the folder (no walk of the
     // folder's path every time); a site of tens of thousands of records is looked at by
-    // two threads, each through half of it: the system's work for each file is most of a
+    // two threads that share the files: the system's work for each file is most of a
     // rebuild's cost.
+    //
+    // Room for as many names as the folder's size suggests (a few dozen bytes an entry
+    // on the common file systems): a list that grows by copies touches fresh memory
+    // again and again, which costs more than the pages it never uses.
+    struct stat folderInfo {};
+    if (fstat(dirfd(listing), &folderInfo) == 0 && folderInfo.st_size > 0)
+        files.reserve(std::min<std::size_t>(static_cast<std::size_t>(folderInfo.st_size) / 16, std::size_t{1} << 22));
     while (const dirent* entry = readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (!wanted(name) || entry->d_type == DT_DIR)
@@ -73,16 +92,16 @@ std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, boo
     }
     const int at = dirfd(listing);
     std::vector<char> keep(files.size(), 1);
-    const std::size_t half = files.size() / 2;
+    std::atomic<std::size_t> next{0};
     std::optional<std::thread> helper;
     if (files.size() >= kFilesForTwoThreads) {
         try {
-            helper.emplace(StampRange, at, std::ref(files), std::ref(keep), half, files.size());
+            helper.emplace(StampFiles, at, std::ref(files), std::ref(keep), std::ref(next));
         } catch (const std::system_error&) {
             // no thread to be had: this one does it all
         }
     }
-    StampRange(at, files, keep, 0, helper ? half : files.size());
+    StampFiles(at, files, keep, next);
     if (helper)
         helper->join();
     closedir(listing);

@@ -1,7 +1,5 @@
 #include "export/index/LoadedFile.h"
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -25,37 +23,37 @@ private:
     int fd_;
 };
 
+// An empty file maps to nothing; it is read as these bytes.
+char gNoBytes[1] = {};
+
 } // namespace
 
 std::optional<LoadedFile> LoadedFile::Read(const std::filesystem::path& file)
 {
     const Descriptor in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (in.get() < 0 || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (in.get() < 0 || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
         return std::nullopt;
     const auto size = static_cast<std::size_t>(info.st_size);
-    // One more byte than the file holds, to see that it did not grow while read.
-    void* memory = mmap(nullptr, size + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (size == 0)
+        return LoadedFile(gNoBytes, 0, false);
+    // The file's own pages, mapped in one go: no copy of megabytes and no page of fresh
+    // memory to clear, which cost most of a run that finds nothing new. The index's
+    // cache is only ever replaced whole (a temporary renamed over it), never written in
+    // place, so the mapped file keeps its bytes for as long as they are used.
+    void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, in.get(), 0);
     if (memory == MAP_FAILED)
         return std::nullopt;
-    LoadedFile loaded(static_cast<char*>(memory), size);
-    std::size_t have = 0;
-    for (;;) {
-        const ssize_t got = read(in.get(), loaded.data_ + have, size + 1 - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0 || (have += static_cast<std::size_t>(got)) > size)
-            break;
-    }
-    if (have != size)
+    LoadedFile loaded(static_cast<char*>(memory), size, true);
+    // A file that changed in size while it was mapped is not taken.
+    struct stat after {};
+    if (fstat(in.get(), &after) != 0 || after.st_size != info.st_size)
         return std::nullopt;
     return loaded;
 }
 
 LoadedFile::~LoadedFile()
 {
-    if (data_)
-        munmap(data_, size_ + 1);
+    if (data_ && mapped_)
+        munmap(data_, size_);
 }
