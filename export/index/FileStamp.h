@@ -36,3 +36,8 @@ struct StampedFile {
     std::optional<FileStamp> stamp;
 };
 std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name));
+
+// The names of the files (not folders) of a folder that `wanted` takes, as the system
+// gives them (UTF-8 on Windows), in no particular order: a plain listing, with no look
+// at each file.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name));

@@ -8,7 +8,6 @@
 #include <future>
 #include <iterator>
 #include <system_error>
-#include <unordered_set>
 
 #include "export/OutputPaths.h"
 #include "export/SafeReplace.h"
@@ -26,14 +25,6 @@ constexpr std::string_view kReaderVersion = "1";
 
 // How many records the page holds before its script (see WriteIndexPage).
 constexpr std::size_t kHeadRecords = 100;
-
-// A name as UTF-8 on Windows (whose names are Unicode), as its own bytes elsewhere: the
-// bytes an address names the file by, too.
-std::string Utf8Of(const fs::path& path)
-{
-    const auto text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 bool EndsWithSgf(std::string_view name)
 {
@@ -81,19 +72,35 @@ fs::path PathOf(const RecordFile& record)
 #endif
 }
 
-// The names (without ".htm") of the board pages there are.
-std::unordered_set<std::string> BoardPages()
+bool IsPageName(std::string_view name)
 {
-    std::unordered_set<std::string> pages;
-    std::error_code error;
-    for (fs::directory_iterator it(fs::path(BoardFolderPath()), error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = Utf8Of(it->path().filename());
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".htm") == 0)
-            pages.insert(name.substr(0, name.size() - 4));
-    }
-    return pages;
+    return name.size() > 4 && name.substr(name.size() - 4) == ".htm";
 }
+
+// The names (without ".htm") of the board pages there are, in order: a site has one for
+// nearly every record, so tens of thousands, looked up once for each row.
+class BoardPageNames {
+public:
+    static BoardPageNames InFolder()
+    {
+        BoardPageNames pages;
+        pages.names_ = FileNamesIn(fs::path(BoardFolderPath()), IsPageName);
+        for (std::string& name : pages.names_)
+            name.resize(name.size() - 4);
+        std::sort(pages.names_.begin(), pages.names_.end());
+        return pages;
+    }
+    bool Has(std::string_view name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+    void Add(const std::string& name)
+    {
+        const auto at = std::lower_bound(names_.begin(), names_.end(), name);
+        if (at == names_.end() || *at != name)
+            names_.insert(at, name);
+    }
+
+private:
+    std::vector<std::string> names_;
+};
 
 bool ReadWhole(const fs::path& path, std::string& bytes)
 {
@@ -186,7 +193,7 @@ struct SiteListing {
     bool first = false; // the first position rather than the last
     std::string format;
     std::optional<IndexCache> old;
-    std::unordered_set<std::string> pages;
+    BoardPageNames pages;
     std::vector<RecordFile> records;
 };
 
@@ -203,7 +210,7 @@ SiteListing LookAtSite()
     // for a big site); the cache and the board pages are looked at meanwhile.
     const auto lookAtTheRest = [&site] {
         site.old.emplace(IndexCache::Load(fs::path(IndexCachePath()), site.format));
-        site.pages = BoardPages();
+        site.pages = BoardPageNames::InFolder();
     };
     std::future<void> rest;
     try {
@@ -238,7 +245,7 @@ void LookAgainAt(SiteListing& site, std::string_view baseName, bool wroteBoardPa
     else
         site.records.insert(at, std::move(record));
     if (wroteBoardPage)
-        site.pages.insert(key);
+        site.pages.Add(key);
 }
 
 SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site)
@@ -252,7 +259,7 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
     const IndexCache& old = *site.old;
     std::vector<IndexCache::Entry> fresh;
     const std::int64_t now = StampClockNow();
-    const std::unordered_set<std::string>& pages = site.pages;
+    const BoardPageNames& pages = site.pages;
     const std::vector<RecordFile>& records = site.records;
 
     // Each row as its record, whether it links to a board page, and the record's part: a
@@ -293,7 +300,7 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
             fresh.push_back({record.utf8Name, *stamp, part});
         }
         // A record named "index" would have its board page where the index itself is.
-        const bool hasPage = pages.count(record.utf8Name) > 0 && !IsIndexPageName(record.utf8Name);
+        const bool hasPage = pages.Has(record.utf8Name) && !IsIndexPageName(record.utf8Name);
         rows.push_back({&record, hasPage, part});
     }
     result.records = records.size();

@@ -113,6 +113,21 @@ std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, boo
     return files;
 }
 
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name))
+{
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (entry->d_type != DT_DIR && wanted(name))
+            names.emplace_back(name);
+    }
+    closedir(listing);
+    return names;
+}
+
 std::int64_t StampClockNow()
 {
     timespec now {};

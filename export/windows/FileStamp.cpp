@@ -40,6 +40,20 @@ std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, boo
     return files;
 }
 
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name))
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const auto utf8 = it->path().filename().u8string();
+        std::string name(utf8.begin(), utf8.end());
+        std::error_code kind;
+        if (wanted(name) && !it->is_directory(kind))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 std::int64_t StampClockNow()
 {
     FILETIME now {};
