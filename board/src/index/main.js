@@ -423,7 +423,7 @@ function build() {
   app.replaceChildren(el('div', { class: 'ix-page' },
     el('header', { class: 'ix-header' }, heading,
       el('div', { class: 'ix-tools' }, el('label', { for: 'ix-filter', class: 'ix-filter-label' }, words.filter, filterBox), countLine, langButton)),
-    el('div', { class: 'ix-scroll' }, table)));
+    el('div', { class: 'ix-scroll', 'aria-busy': 'true' }, table)));
   // The label's text is its first child; renderChrome relabels it.
   filterBox.previousSibling.textContent = words.filter;
 }
@@ -439,6 +439,7 @@ function readRest() {
   renderChrome();
   render();
   writeHash();
+  table.parentNode.removeAttribute('aria-busy');
   window.addEventListener('scroll', () => {
     viewY = window.scrollY;
     renderSoon();
@@ -460,14 +461,20 @@ try {
   rows = new Rows(data);
   readHash();
   build();
-  if (!sortKey && !query.trim()) {
+  const firstRowsShown = !sortKey && !query.trim();
+  if (firstRowsShown) {
     applySort();
     applyFilter();
     renderChrome();
     render(0); // a screenful: the rest come with the other records
   }
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => guard(readRest), { once: true });
-  else readRest();
+  // Reading, sorting and drawing tens of thousands of records takes a while: once the
+  // browser has read them, they join after the first rows are on the screen (the frame
+  // that draws them, then a task), not before it. A view that waits for all of them
+  // joins them at once.
+  const joinRest = () => (firstRowsShown ? requestAnimationFrame(() => setTimeout(() => guard(readRest), 0)) : guard(readRest));
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', joinRest, { once: true });
+  else joinRest();
 } catch (error) {
   fail(error);
 }
