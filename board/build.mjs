@@ -7,9 +7,11 @@
 // The template is one HTML document holding the viewer's script and styles inline, with
 // markers that kelvane fills in for each record: the title, the language, the page colour,
 // the record's length, and the record as base64 in two data blocks, its first part before
-// the script and the rest after it (the script draws the first view from the first part
-// while the browser is still reading the rest of a large record). Its content security policy allows only that script
-// and that style, by their SHA-256, and data: images. The index template is made the same
+// the scripts and the rest after them (the script draws the first view from the first part
+// while the browser is still reading the rest of a large record). A small script before
+// the viewer's draws the board of the first position before the browser compiles the
+// viewer's. Its content security policy allows only these scripts and that style, by
+// their SHA-256, and data: images. The index template is made the same
 // way, with two markers: the language and the rows (JSON). The same lockfile gives the same
 // bytes: esbuild runs with fixed options and nothing depends on the time or the machine.
 import { build } from 'esbuild';
@@ -30,21 +32,24 @@ function fail(message) {
 
 const common = { bundle: true, minify: true, write: false, metafile: true, legalComments: 'none', charset: 'ascii', logLevel: 'warning', absWorkingDir: here };
 
-async function bundle(entry, stylesheet) {
+async function bundle(entry, stylesheet = null) {
   const script = await build({ ...common, entryPoints: [entry], format: 'iife', target: 'es2020', platform: 'browser' });
-  const style = await build({ ...common, entryPoints: [stylesheet], target: ['chrome100', 'firefox100', 'safari15'] });
+  const style = stylesheet ? await build({ ...common, entryPoints: [stylesheet], target: ['chrome100', 'firefox100', 'safari15'] }) : null;
   const js = script.outputFiles[0].text.trimEnd();
-  const css = style.outputFiles[0].text.trimEnd();
+  const css = style ? style.outputFiles[0].text.trimEnd() : '';
   for (const [name, text, closing] of [['script', js, /<\/script|<!--/i], ['style', css, /<\/style|<!--/i]]) {
     if (closing.test(text)) fail(`the ${name} of ${entry} holds text that would end its element early`);
     if (text.includes('{{KELVANE_')) fail(`the ${name} of ${entry} holds a marker`);
     // The page loads nothing: no fonts, pictures or other stylesheets.
     if (name === 'style' && /url\(|@import|@font-face/i.test(text)) fail(`the style of ${entry} refers to something outside the page`);
   }
-  return { js, css, inputs: [...Object.keys(script.metafile.inputs), ...Object.keys(style.metafile.inputs)] };
+  return { js, css, inputs: [...Object.keys(script.metafile.inputs), ...Object.keys(style?.metafile.inputs ?? {})] };
 }
 
 const board = await bundle('src/main.js', 'src/board.css');
+// The board page's first, small script: the board of the first position, drawn before
+// the browser compiles the viewer's.
+const firstBoard = await bundle('src/first-board.js');
 const index = await bundle('src/index/main.js', 'src/index/index.css');
 const { js, css } = board;
 
@@ -53,7 +58,7 @@ const { js, css } = board;
 // origin.json naming the package and version it comes from.
 const packages = new Map();
 const usedBy = new Map(); // package name -> the pages whose inputs hold it
-for (const [input, pageName] of [...board.inputs.map((i) => [i, 'board']), ...index.inputs.map((i) => [i, 'index'])]) {
+for (const [input, pageName] of [...board.inputs, ...firstBoard.inputs].map((i) => [i, 'board']).concat(index.inputs.map((i) => [i, 'index']))) {
   const installed = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
   const vendored = /^src\/vendor\/([^/]+)\//.exec(input);
   if (!installed && !vendored) continue;
@@ -72,8 +77,8 @@ for (const [input, pageName] of [...board.inputs.map((i) => [i, 'board']), ...in
 const bundled = [...packages.values()].sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
 
 const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('base64');
-const policyOf = (page) => `default-src 'none'; script-src 'sha256-${sha256(page.js)}'; style-src 'sha256-${sha256(page.css)}'; img-src data:`;
-const policy = policyOf(board);
+const policyOf = (scripts, css) => `default-src 'none'; script-src ${scripts.map((js) => `'sha256-${sha256(js)}'`).join(' ')}; style-src 'sha256-${sha256(css)}'; img-src data:`;
+const policy = policyOf([firstBoard.js, js], css);
 
 const headerOf = (pageName, title) => [
   `<!-- Kelvane ${title}. Its script bundles these packages:`,
@@ -97,6 +102,7 @@ ${header}
 <main id="app"></main>
 <noscript><p>This page shows a game of Go with JavaScript, which is turned off.</p></noscript>
 <script type="application/octet-stream" id="kelvane-record-head" data-length="{{KELVANE_RECORD_LENGTH}}">{{KELVANE_RECORD_HEAD}}</script>
+<script>${firstBoard.js}</script>
 <script>${js}</script>
 <script type="application/octet-stream" id="kelvane-record">{{KELVANE_RECORD}}</script>
 </body>
@@ -118,7 +124,7 @@ const indexPage = `<!DOCTYPE html>
 <html lang="{{KELVANE_LANG}}">
 <head>
 <meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="${policyOf(index)}">
+<meta http-equiv="Content-Security-Policy" content="${policyOf([index.js], index.css)}">
 ${headerOf('index', 'index page')}
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="generator" content="Kelvane">

@@ -1,9 +1,9 @@
 // One game tree as the reader walks it: the line of nodes from the root along the chosen
 // variations, the board after each node, and the marks to draw on it.
 import GoBoard from '@sabaki/go-board';
+import { largestSide } from './board-drawing.js';
 import { point, points, simpleText, size } from './sgf-values.js';
 
-export const largestSide = 52;
 const checkpointEvery = 128;
 const numbersLookBack = 20000;
 

@@ -1,5 +1,6 @@
-// The board page's script: reads what kelvane put into the page (the language, the page
-// colour and the record as base64) and starts the viewer. Whatever the record holds, the
+// The board page's script: reads what kelvane put into the page (the language and the
+// record as base64) and starts the viewer, in place of the first board that the page's
+// first script drew (first-board.js, which also gives the page its colour). Whatever the record holds, the
 // page ends up showing the game or a message, never nothing.
 import { h, render, Component } from 'preact';
 import { bytesFromBase64 } from './record-bytes.js';
@@ -8,9 +9,6 @@ import { Viewer } from './viewer.js';
 
 const root = document.documentElement;
 const lang = root.lang === 'ja' ? 'ja' : 'en';
-const colour = root.getAttribute('data-colour') ?? '';
-// Set through the CSS object model, which the page's content security policy allows.
-if (/^[0-9A-Fa-f]{6}$/.test(colour)) document.body.style.backgroundColor = '#' + colour;
 
 const app = document.getElementById('app');
 
@@ -73,6 +71,7 @@ function wholeRecord(head) {
 try {
   const head = bytesFromBase64(headBlock.textContent);
   const partial = head.length < Number(headBlock.getAttribute('data-length'));
+  app.replaceChildren();
   render(h(Guard, null, h(Viewer, {
     bytes: head, partial, whole: () => wholeRecord(head), lang, title: document.title, framed, printContainer,
   })), app);

@@ -2,7 +2,7 @@
 // coordinates, stones and marks) that becomes an SVG file, is drawn on a canvas for a PNG,
 // or shows in a printed kifu figure. Everything is given by attributes, with no style
 // sheet, so that the SVG looks the same wherever it is opened.
-import { starPoints } from './board-view.js';
+import { starPoints } from './board-drawing.js';
 
 const cell = 24;
 const edge = cell * 1.8;

@@ -5,6 +5,7 @@
 import { h, Component } from 'preact';
 import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writeItems, writeMove } from './address.js';
 import { Autoplay } from './autoplay.js';
+import { fitVertexSize } from './board-drawing.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
 import { decode, detect } from './encoding.js';
@@ -21,21 +22,6 @@ import { shareControls } from './view/share.js';
 // The address follows the reader once they pause: browsers limit how often a page may
 // change it, and holding a key down steps many times a second.
 const addressDelay = 300;
-
-// The size of a point in pixels that lets the board fit the window: beside the panel on
-// a wide screen, the full width on a narrow one; in a frame, with room for the controls
-// within the frame's height. (The window's inner size needs no layout, which reading an
-// element's size would force before the page is drawn.)
-function fitVertexSize(game, embedded) {
-  if (!game) return 24;
-  const vw = window.innerWidth || 800;
-  const vh = window.innerHeight || 600;
-  const wide = embedded ? vw >= vh * 1.25 : vw >= 760;
-  const room = embedded ? (wide ? [vw - 250, vh - 8] : [vw - 8, vh - 150])
-    : wide ? [vw - 380, vh - 24] : [vw - 12, Math.max(vh - 60, vw)];
-  const side = Math.min(room[0] / (game.width + 2.8), room[1] / (game.height + 2.8));
-  return Math.max(6, Math.min(48, Math.floor(side)));
-}
 
 // What each key does, when focus is not in a control that takes the key itself; an
 // action that returns false leaves the key to the browser.
@@ -65,6 +51,12 @@ function afterFirstPaint(then) {
   };
   if (document.visibilityState === 'hidden') {
     once();
+    return;
+  }
+  // The page's first board (first-board.js) may be on the screen already: this view then
+  // comes with the next frame.
+  if (performance.getEntriesByName?.('first-contentful-paint').length > 0) {
+    requestAnimationFrame(once);
     return;
   }
   if (typeof PerformanceObserver === 'function' && PerformanceObserver.supportedEntryTypes?.includes('paint')) {

@@ -72,7 +72,8 @@ async function shown(page) {
 async function intrusions(page) {
   return page.evaluate(() => {
     const found = [];
-    if (document.scripts.length !== 3) found.push(`${document.scripts.length} script elements`);
+    // The record's two data blocks, the first board's script and the viewer's.
+    if (document.scripts.length !== 4) found.push(`${document.scripts.length} script elements`);
     for (const e of document.querySelectorAll('iframe, img, object, embed, a, form, link, base, video, audio, b, i, frame, meta[http-equiv=refresh]')) found.push(`element ${e.tagName}`);
     for (const e of document.querySelectorAll('*')) {
       for (const name of e.getAttributeNames()) if (name.startsWith('on')) found.push(`attribute ${name} on ${e.tagName}`);
