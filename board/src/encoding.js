@@ -50,8 +50,17 @@ export function canonical(label) {
 // With `partial` (the bytes are a record's first part, which may end inside a character),
 // a character cut off at the end is left out rather than read as an error.
 export function decode(bytes, encoding, fatal = false, partial = false) {
-  return new TextDecoder(encoding, { fatal, ignoreBOM: false }).decode(bytes, { stream: partial });
+  // A decoder that reads a whole text keeps nothing from one text to the next, so one of
+  // each kind serves every call (a page that lists hundreds of records decodes each one
+  // several ways); a partial read leaves the decoder holding the cut character, so it
+  // gets a decoder of its own.
+  if (partial) return new TextDecoder(encoding, { fatal, ignoreBOM: false }).decode(bytes, { stream: true });
+  const key = fatal ? `!${encoding}` : encoding;
+  let decoder = decoders.get(key);
+  if (!decoder) decoders.set(key, (decoder = new TextDecoder(encoding, { fatal, ignoreBOM: false })));
+  return decoder.decode(bytes);
 }
+const decoders = new Map();
 
 function tryDecode(bytes, encoding, partial) {
   try {
@@ -153,12 +162,30 @@ function levelsOf(language) {
   let sets = levelSets.get(language);
   if (sets) return sets;
   const { encoding, first, second, trails } = levels[language];
+  // Every pair of bytes in the range, decoded at once; the characters kept are those that
+  // are CJK (from U+3400) and not private use. Made with typed arrays in one pass: the
+  // first record of a page to need them waits for all eight.
   const read = ([from, to]) => {
-    const bytes = [];
-    for (let lead = from; lead <= to; lead++) for (const [a, b] of trails) for (let trail = a; trail <= b; trail++) bytes.push(lead, trail);
-    const set = codes(decode(Uint8Array.from(bytes), encoding));
-    for (const c of set) if (c < 0x3400 || (c >= 0xe000 && c <= 0xf8ff) || c === 0xfffd) set.delete(c);
-    return set;
+    let perLead = 0;
+    for (const [a, b] of trails) perLead += b - a + 1;
+    const bytes = new Uint8Array((to - from + 1) * perLead * 2);
+    let at = 0;
+    for (let lead = from; lead <= to; lead++) {
+      for (const [a, b] of trails) {
+        for (let trail = a; trail <= b; trail++) {
+          bytes[at++] = lead;
+          bytes[at++] = trail;
+        }
+      }
+    }
+    // One flag a UTF-16 unit: the costs ask only of characters of the basic plane.
+    const flags = new Uint8Array(0x10000);
+    const text = decode(bytes, encoding);
+    for (let i = 0; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      if (c >= 0x3400 && !(c >= 0xe000 && c <= 0xf8ff) && c !== 0xfffd) flags[c] = 1;
+    }
+    return { has: (c) => flags[c] === 1 };
   };
   levelSets.set(language, (sets = [read(first), read(second)]));
   return sets;
