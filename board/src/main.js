@@ -1,7 +1,7 @@
 // The board page's script: reads what kelvane put into the page (the language and the
 // record as base64) and starts the viewer, in place of the first board that the page's
-// first script drew (first-board.js, which also gives the page its colour). Whatever the record holds, the
-// page ends up showing the game or a message, never nothing.
+// first script drew (first-board.js, which also gives the page its colour). Whatever
+// the record holds, the page ends up showing the game or a message, never nothing.
 import { h, render, Component } from 'preact';
 import { bytesFromBase64 } from './record-bytes.js';
 import { texts } from './texts.js';

@@ -63,6 +63,23 @@ void StampFiles(int at, std::vector<StampedFile>& files, std::vector<char>& keep
 // Below this many files, a second thread costs more than it saves.
 constexpr std::size_t kFilesForTwoThreads = 2048;
 
+// Gives `take` the name of each file (not folder) of the open listing that `wanted`
+// takes, after reserving room in `list` for as many as the folder's size suggests (a
+// few dozen bytes an entry on the common file systems): a list that grows by copies
+// touches fresh memory again and again, which costs more than the pages it never uses.
+template <typename List, typename Take>
+void EachFileName(DIR* listing, bool (*wanted)(std::string_view name), List& list, Take take)
+{
+    struct stat folderInfo {};
+    if (fstat(dirfd(listing), &folderInfo) == 0 && folderInfo.st_size > 0)
+        list.reserve(std::min<std::size_t>(static_cast<std::size_t>(folderInfo.st_size) / 16, std::size_t{1} << 22));
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (entry->d_type != DT_DIR && wanted(name))
+            take(name);
+    }
+}
+
 } // namespace
 
 std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, bool (*wanted)(std::string_view name))
@@ -75,21 +92,7 @@ std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, boo
     // folder's path every time); a site of tens of thousands of records is looked at by
     // two threads that share the files: the system's work for each file is most of a
     // rebuild's cost.
-    //
-    // Room for as many names as the folder's size suggests (a few dozen bytes an entry
-    // on the common file systems): a list that grows by copies touches fresh memory
-    // again and again, which costs more than the pages it never uses.
-    struct stat folderInfo {};
-    if (fstat(dirfd(listing), &folderInfo) == 0 && folderInfo.st_size > 0)
-        files.reserve(std::min<std::size_t>(static_cast<std::size_t>(folderInfo.st_size) / 16, std::size_t{1} << 22));
-    while (const dirent* entry = readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (!wanted(name) || entry->d_type == DT_DIR)
-            continue;
-        if (files.capacity() == files.size())
-            files.reserve(files.size() * 2 + 1024);
-        files.push_back({std::string(name), std::nullopt});
-    }
+    EachFileName(listing, wanted, files, [&](std::string_view name) { files.push_back({std::string(name), std::nullopt}); });
     const int at = dirfd(listing);
     std::vector<char> keep(files.size(), 1);
     std::atomic<std::size_t> next{0};
@@ -119,11 +122,7 @@ std::vector<std::string> FileNamesIn(const std::filesystem::path& folder, bool (
     DIR* listing = opendir(folder.c_str());
     if (!listing)
         return names;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (entry->d_type != DT_DIR && wanted(name))
-            names.emplace_back(name);
-    }
+    EachFileName(listing, wanted, names, [&](std::string_view name) { names.emplace_back(name); });
     closedir(listing);
     return names;
 }
