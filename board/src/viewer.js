@@ -9,6 +9,7 @@ import { fitVertexSize } from './board-drawing.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
 import { decode, detect } from './encoding.js';
+import { afterFirstPaint } from './first-paint.js';
 import { Navigation } from './navigation.js';
 import { drawSheets } from './print.js';
 import { copyText, savePicture, saveRecord } from './share.js';
@@ -36,40 +37,6 @@ const keys = {
   ArrowDown: (act) => act.chooseVariation(1),
   ' ': (act) => act.togglePlay(),
 };
-
-// Calls `then` once the first view is on the screen: the browser's first contentful paint
-// is its presentation, some frames after the frame that drew it, and work started before it
-// (the rest of the page) would hold it up. A page opened in the background gets no paint
-// to wait for; a browser that does not report paints, one frame; and should the paint never
-// come (a frame out of view), a second is enough.
-function afterFirstPaint(then) {
-  let called = false;
-  const once = () => {
-    if (called) return;
-    called = true;
-    setTimeout(then, 0);
-  };
-  if (document.visibilityState === 'hidden') {
-    once();
-    return;
-  }
-  // The page's first board (first-board.js) may be on the screen already: this view then
-  // comes with the next frame.
-  if (performance.getEntriesByName?.('first-contentful-paint').length > 0) {
-    requestAnimationFrame(once);
-    return;
-  }
-  if (typeof PerformanceObserver === 'function' && PerformanceObserver.supportedEntryTypes?.includes('paint')) {
-    new PerformanceObserver((list, observer) => {
-      if (list.getEntriesByName('first-contentful-paint').length === 0) return;
-      observer.disconnect();
-      once();
-    }).observe({ type: 'paint', buffered: true });
-  } else {
-    requestAnimationFrame(once);
-  }
-  setTimeout(once, 1000);
-}
 
 export class Viewer extends Component {
   constructor(props) {

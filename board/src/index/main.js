@@ -3,8 +3,12 @@
 // address (#sort=-DT&q=...&lang=ja, replaced in place, so a copied address opens the same
 // view). Only the rows in view are in the document: a site of tens of thousands of games
 // costs what a screenful does.
-import { columns, filterOrder, gameHref, haystack, Haystacks, positionSigns, Rows, sortOrder } from './rows.js';
+import { columns, filterOrder, haystack, Haystacks, Rows, sortOrder } from './rows.js';
+import { el } from './el.js';
+import { drawPosition } from './picture.js';
+import { rowView } from './row-view.js';
 import { texts } from './texts.js';
+import { readView, viewHash } from './view-address.js';
 
 const root = document.documentElement;
 const siteLang = root.lang === 'ja' ? 'ja' : 'en';
@@ -24,16 +28,6 @@ let shown; // of these, those the filter keeps
 let haystacks = null;
 let haystacksBuilt = 0;
 
-const el = (tag, props = {}, ...children) => {
-  const node = document.createElement(tag);
-  for (const [k, v] of Object.entries(props)) {
-    if (k === 'class') node.className = v;
-    else if (k.startsWith('on')) node.addEventListener(k.slice(2), v);
-    else if (v !== null && v !== undefined && v !== false) node.setAttribute(k, v === true ? '' : v);
-  }
-  node.append(...children);
-  return node;
-};
 
 function t() {
   return texts[lang];
@@ -46,22 +40,11 @@ function collator() {
 // --- The address -------------------------------------------------------------------
 
 function readHash() {
-  const params = new URLSearchParams(location.hash.replace(/^#/, ''));
-  const sort = params.get('sort') ?? '';
-  const key = sort.replace(/^-/, '');
-  sortKey = columns.some((c) => c.key === key && c.sort) ? key : '';
-  descending = sortKey !== '' && sort.startsWith('-');
-  query = params.get('q') ?? '';
-  const wanted = params.get('lang');
-  lang = wanted === 'en' || wanted === 'ja' ? wanted : siteLang;
+  ({ sortKey, descending, query, lang } = readView(location.hash, siteLang));
 }
 
 function writeHash() {
-  const items = [];
-  if (sortKey) items.push(`sort=${descending ? '-' : ''}${sortKey}`);
-  if (query) items.push(`q=${encodeURIComponent(query)}`);
-  if (lang !== siteLang) items.push(`lang=${lang}`);
-  const hash = items.length ? `#${items.join('&')}` : '';
+  const hash = viewHash({ sortKey, descending, query, lang }, siteLang);
   if (hash !== location.hash && !(hash === '' && location.hash === '#')) {
     history.replaceState(history.state, '', hash || location.pathname + location.search);
   }
@@ -119,24 +102,6 @@ const rendered = new Map(); // row index -> its tr, for the rows drawn
 let first = 0;
 let last = -1;
 
-function cellText(text, extraClass = '') {
-  return el('td', { class: `ix-text ${extraClass}`.trim(), title: text.length > 18 ? text : null }, text);
-}
-
-const pictureSide = 56;
-
-// The picture's size, set when its row is made: the row's layout is final before the
-// picture is drawn.
-function sizePicture(canvas, row) {
-  const ratio = Math.min(2, window.devicePixelRatio || 1);
-  const step = pictureSide / Math.max(row.width, row.height);
-  const width = Math.round(step * row.width);
-  const height = Math.round(step * row.height);
-  canvas.width = Math.round(width * ratio);
-  canvas.height = Math.round(height * ratio);
-  canvas.style.width = `${width}px`;
-  canvas.style.height = `${height}px`;
-}
 
 // The pictures are drawn once the rows they belong to are on the screen: a keystroke in
 // the filter, a scroll or the first rows show without waiting for them.
@@ -153,94 +118,8 @@ function drawLater(canvas, row) {
   }, 0));
 }
 
-function drawPosition(canvas, row) {
-  const ratio = Math.min(2, window.devicePixelRatio || 1);
-  const cols = row.width;
-  const lines = row.height;
-  const step = pictureSide / Math.max(cols, lines);
-  const width = Math.round(step * cols);
-  const height = Math.round(step * lines);
-  const g = canvas.getContext('2d');
-  if (!g) return;
-  g.scale(ratio, ratio);
-  g.fillStyle = '#e3b062';
-  g.fillRect(0, 0, width, height);
-  if (step >= 2.5) {
-    g.strokeStyle = 'rgba(60, 40, 10, 0.45)';
-    g.lineWidth = 0.5;
-    g.beginPath();
-    for (let x = 0; x < cols; x++) {
-      g.moveTo((x + 0.5) * step, 0.5 * step);
-      g.lineTo((x + 0.5) * step, (lines - 0.5) * step);
-    }
-    for (let y = 0; y < lines; y++) {
-      g.moveTo(0.5 * step, (y + 0.5) * step);
-      g.lineTo((cols - 0.5) * step, (y + 0.5) * step);
-    }
-    g.stroke();
-  }
-  const signs = positionSigns(row);
-  for (const [sign, fill] of [[1, '#111'], [-1, '#fafafa']]) {
-    g.fillStyle = fill;
-    g.beginPath();
-    for (let i = 0; i < signs.length; i++) {
-      if (signs[i] !== sign) continue;
-      const x = (i % cols + 0.5) * step;
-      const y = (Math.floor(i / cols) + 0.5) * step;
-      g.moveTo(x + step * 0.48, y);
-      g.arc(x, y, step * 0.48, 0, Math.PI * 2);
-    }
-    g.fill();
-    if (sign < 0 && step >= 3) {
-      g.strokeStyle = '#555';
-      g.lineWidth = 0.5;
-      g.stroke();
-    }
-  }
-}
-
-// The board as text, row by row ("x" black, "o" white, "." empty, "/" between rows): for
-// whoever reads the page other than by eye.
-function positionText(row) {
-  const signs = positionSigns(row);
-  let text = '';
-  for (let i = 0; i < signs.length; i++) {
-    if (i > 0 && i % row.width === 0) text += '/';
-    text += signs[i] === 1 ? 'x' : signs[i] === -1 ? 'o' : '.';
-  }
-  return text;
-}
-
 function makeRow(index, position) {
-  const row = rows.get(index);
-  const words = t();
-  const href = gameHref(row, data.first === 1);
-  const tr = el('tr', { class: 'ix-row', 'aria-rowindex': String(position + 2), 'data-row': String(index) });
-
-  const picture = el('td', { class: 'ix-picture' });
-  if (!row.problem) {
-    const label = words.position(data.first === 1, row.moves);
-    const canvas = el('canvas', { role: 'img', 'aria-label': label, 'data-position': positionText(row) });
-    sizePicture(canvas, row);
-    drawLater(canvas, row);
-    picture.append(row.boardPage ? el('a', { href, class: 'ix-picture-link', 'aria-label': `${row.name}: ${label}` }, canvas) : canvas);
-  }
-  tr.append(picture);
-
-  const kind = row.boardPage ? words.boardPage : words.recordFile;
-  const notes = [kind];
-  if (row.games > 1) notes.push(words.gameOf(row.game, row.games));
-  if (row.cutOff) notes.push(words.cutOff);
-  if (row.problem) notes.push(words[row.problem] ?? row.problem);
-  tr.append(el('th', { scope: 'row', class: 'ix-name' },
-    el('a', { href: row.problem && row.boardPage ? `${row.href}.htm` : href, class: 'ix-game-link', 'data-kind': row.boardPage ? 'board' : 'record' }, row.name),
-    el('span', { class: `ix-note${row.problem ? ' ix-problem' : ''}` }, notes.join(' · '))));
-
-  for (const column of columns.slice(2)) {
-    const value = column.value(row);
-    tr.append(cellText(value, ['KM', 'HA', 'moves', 'size'].includes(column.key) ? 'ix-number' : ''));
-  }
-  return tr;
+  return rowView(rows.get(index), { index, position, words: t(), firstPosition: data.first === 1, drawLater });
 }
 
 // Where the table's rows start on the page. Measuring it lays the page out; a keystroke
