@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include "app/ErrorDialog.h"
+#include "app/platform/Clipboard.h"
 #include "export/FileErrors.h"
 #include "app/platform/TextConversion.h"
 #include "app/platform/ToolkitStart.h"
@@ -39,6 +40,9 @@ bool KelvaneApp::Initialize(int& count, wxChar** arguments)
         }
     }
     PrepareToolkitStart();
+    // The record may take the clipboard's owner longer to hand over than the window takes
+    // to build: where it can, the read starts now and goes on meanwhile.
+    Clipboard::StartReadingEarly();
     return wxApp::Initialize(count, arguments);
 }
 

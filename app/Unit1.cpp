@@ -61,7 +61,8 @@ TForm1::TForm1()
     UseAppIcon(*this);
     OpenCentred(*this);
 
-    ReadClipboardIntoRecordBox();
+    // Read, where the platform allows, while the form was being built.
+    Memo1->SetBytes(Clipboard::TextReadEarly().value_or(std::string()));
     // A desktop that offers the clipboard only to a focused window (Wayland's) gives the
     // read above nothing: the record comes with the first offer, once the window is shown
     // and focused, within the owner's time.

@@ -19,6 +19,13 @@ inline constexpr std::chrono::milliseconds kOwnerTimeout{2000};
 // at all), when it cannot be opened, or when its owner does not answer in time.
 std::optional<std::string> ReadText(std::chrono::milliseconds timeout = kOwnerTimeout);
 
+// The clipboard's text as the program starts, as ReadText() gives it. Where the platform
+// allows (X), StartReadingEarly(), called before the toolkit starts, reads it on a thread
+// of its own while the window is built; TextReadEarly() then waits for what that read
+// found, or reads it itself where none was started. Once each, in that order.
+void StartReadingEarly();
+std::optional<std::string> TextReadEarly();
+
 // Asks whether the clipboard holds text that ReadText would give (not only a picture,
 // say), for enabling Paste, without waiting for the answer: `answered` is called once,
 // from the main loop, when the owner has said (at once where the system knows by itself,

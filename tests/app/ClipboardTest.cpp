@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,20 @@
 
 namespace {
 
+// The read in the window's loop, and the read started on a thread of its own before the
+// window is built: the same answers.
+struct Reader {
+    const char* name;
+    std::optional<std::string> (*read)();
+};
+const Reader kReaders[] = {
+    {"ReadText", [] { return Clipboard::ReadText(); }},
+    {"read early", [] {
+         Clipboard::StartReadingEarly();
+         return Clipboard::TextReadEarly();
+     }},
+};
+
 TEST(Clipboard, TakesEachTextFormatAsBytes)
 {
     struct Case {
@@ -18,15 +33,26 @@ TEST(Clipboard, TakesEachTextFormatAsBytes)
         std::string offered;
         std::string read;
     };
+    // Over the X server's largest request, the owner hands it over in pieces (INCR).
+    std::string large = "(;C[";
+    large.append(3'000'000, 'x');
+    large += "\xe7\xa2\x81])";
     const Case cases[] = {
         {"UTF8_STRING", "(;C[\xe6\x97\xa5\r\n])", "(;C[\xe6\x97\xa5\r\n])"},
         {"text/plain;charset=utf-8", "(;C[caf\xc3\xa9]\n)", "(;C[caf\xc3\xa9]\n)"},
         {"STRING", "(;C[caf\xe9]\r)", "(;C[caf\xc3\xa9]\r)"}, // ISO-8859-1 becomes UTF-8
+        {"UTF8_STRING", large, large},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         SetClipboard(c.offered, "clipboard", c.target);
-        EXPECT_EQ(Clipboard::ReadText(), c.read);
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            const std::optional<std::string> read = reader.read();
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(read->size(), c.read.size());
+            EXPECT_TRUE(*read == c.read) << "the bytes differ";
+        }
     }
 }
 
@@ -41,7 +67,8 @@ TEST(Clipboard, NoTextIsNothing)
     }
     EXPECT_EQ(deadlineHits, 0) << "reads that waited for the owner's time, out of 20";
     SetClipboard("GIF89a", "clipboard", "image/gif");
-    EXPECT_EQ(Clipboard::ReadText(), std::nullopt) << "a picture only";
+    for (const Reader& reader : kReaders)
+        EXPECT_EQ(reader.read(), std::nullopt) << "a picture only, " << reader.name;
 }
 
 // An owner that never answers must not freeze the window: the read gives up after its
@@ -53,11 +80,13 @@ TEST(Clipboard, OwnerThatNeverAnswersIsAnEmptyClipboard)
     char line[16] = {};
     ASSERT_NE(std::fgets(line, sizeof line, owner), nullptr);
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Reader& reader = kReaders[attempt % 2];
+        SCOPED_TRACE(reader.name);
         rusage before{}, after{};
         ::getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(Clipboard::ReadText(), std::nullopt);
+        EXPECT_EQ(reader.read(), std::nullopt);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ::getrusage(RUSAGE_SELF, &after);
         const double cpu = static_cast<double>(after.ru_utime.tv_sec - before.ru_utime.tv_sec) +

@@ -6,6 +6,7 @@
 #include <wx/init.h>
 
 #include "app/Kelvane.h"
+#include "app/platform/Clipboard.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    // The program's start began reading the clipboard for its first form: taken here, so
+    // that each test's form reads the clipboard as the test has set it.
+    (void)Clipboard::TextReadEarly();
     int status = 0;
     {
         wxEventLoop loop;

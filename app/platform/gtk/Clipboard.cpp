@@ -20,6 +20,7 @@
 
 #include <gtk/gtk.h>
 
+#include "app/platform/gtk/ClipboardLatin1.h"
 #include "app/platform/gtk/ClipboardWait.h"
 #include "app/platform/gtk/PrimarySelection.h"
 
@@ -120,20 +121,6 @@ bool Offers(const std::vector<std::string>& offered, const char* target)
                        [target](const std::string& name) { return g_ascii_strcasecmp(name.c_str(), target) == 0; });
 }
 
-std::string Latin1ToUtf8(const std::string& latin1)
-{
-    std::string utf8;
-    utf8.reserve(latin1.size());
-    for (unsigned char c : latin1) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
-}
 
 // The bytes as ISO-8859-1, when they are UTF-8 text that it can hold.
 std::optional<std::string> Utf8ToLatin1(const std::string& utf8)
@@ -361,6 +348,22 @@ void WithdrawPrimarySelection()
     GtkClipboard* primary = gtk_clipboard_get(GDK_SELECTION_PRIMARY);
     if (gtk_clipboard_get_owner(primary) == nullptr)
         gtk_clipboard_clear(primary);
+}
+
+// STRING's ISO-8859-1 as UTF-8 (also for the read made at start, ClipboardEarly.cpp).
+std::string Latin1ToUtf8(const std::string& latin1)
+{
+    std::string utf8;
+    utf8.reserve(latin1.size());
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
 }
 
 } // namespace Clipboard
