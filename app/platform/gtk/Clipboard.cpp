@@ -20,14 +20,12 @@
 
 #include <gtk/gtk.h>
 
-#include "app/platform/gtk/ClipboardLatin1.h"
+#include "app/platform/gtk/ClipboardText.h"
 #include "app/platform/gtk/ClipboardWait.h"
 #include "app/platform/gtk/PrimarySelection.h"
 
 namespace Clipboard {
 namespace {
-
-constexpr const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"};
 
 // One request. GTK may still call back after the wait has given up (an owner that
 // answers late), so the callback frees an abandoned request itself.
@@ -114,12 +112,6 @@ std::optional<std::vector<std::string>> OfferedTargets(GtkClipboard* clipboard, 
     return std::move(answer.targets);
 }
 
-// Target names are atoms and MIME types, which compare without regard to case.
-bool Offers(const std::vector<std::string>& offered, const char* target)
-{
-    return std::any_of(offered.begin(), offered.end(),
-                       [target](const std::string& name) { return g_ascii_strcasecmp(name.c_str(), target) == 0; });
-}
 
 
 // The bytes as ISO-8859-1, when they are UTF-8 text that it can hold.
@@ -350,7 +342,12 @@ void WithdrawPrimarySelection()
         gtk_clipboard_clear(primary);
 }
 
-// STRING's ISO-8859-1 as UTF-8 (also for the read made at start, ClipboardEarly.cpp).
+bool Offers(const std::vector<std::string>& offered, const char* target)
+{
+    return std::any_of(offered.begin(), offered.end(),
+                       [target](const std::string& name) { return g_ascii_strcasecmp(name.c_str(), target) == 0; });
+}
+
 std::string Latin1ToUtf8(const std::string& latin1)
 {
     std::string utf8;

@@ -28,7 +28,7 @@
 #include <glib.h>
 #include <poll.h>
 
-#include "app/platform/gtk/ClipboardLatin1.h"
+#include "app/platform/gtk/ClipboardText.h"
 
 namespace Clipboard {
 
@@ -96,7 +96,7 @@ public:
         std::vector<std::string> offered;
         if (listed == Answer::Data)
             offered = TargetNames(answer);
-        for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"}) {
+        for (const char* target : kTextTargets) {
             if (!offered.empty() && !Offers(offered, target))
                 continue;
             const Answer outcome = Request(XInternAtom(display_, target, False), answer);
@@ -206,14 +206,6 @@ private:
             }
         }
         return offered;
-    }
-
-    static bool Offers(const std::vector<std::string>& offered, const char* target)
-    {
-        for (const std::string& name : offered)
-            if (g_ascii_strcasecmp(name.c_str(), target) == 0)
-                return true;
-        return false;
     }
 
     Clock::time_point deadline_;
