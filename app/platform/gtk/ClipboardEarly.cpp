@@ -6,8 +6,8 @@
 // opens a connection of its own at start and asks as Clipboard.cpp does: the formats the
 // owner offers (TARGETS), then the first of UTF8_STRING, text/plain;charset=utf-8 and
 // STRING among them (each asked in turn when the owner lists none), STRING's ISO-8859-1
-// turned into UTF-8, within the owner's time. Under Wayland, or where the thread cannot
-// connect, the window reads the clipboard itself, as before.
+// turned into UTF-8, within the owner's time. Under Wayland, or where no connection or
+// thread can be made, the window reads the clipboard itself, as before.
 #include "app/platform/Clipboard.h"
 
 #include <algorithm>
@@ -45,7 +45,8 @@ struct Read {
 };
 
 // GTK's own choice of display backend: X when GDK_BACKEND asks for it first, or when it
-// says nothing and no Wayland display is there to prefer.
+// says nothing and no Wayland display is there to prefer (GTK connects to the one that
+// WAYLAND_DISPLAY names, or without it to wayland-0 in the runtime folder).
 bool GtkWillUseX()
 {
     const char* display = g_getenv("DISPLAY");
@@ -55,16 +56,22 @@ bool GtkWillUseX()
     if (backend && *backend)
         return std::string_view(backend).substr(0, 3) == "x11";
     const char* wayland = g_getenv("WAYLAND_DISPLAY");
-    return !wayland || !*wayland;
+    if (wayland && *wayland)
+        return false;
+    const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return true;
+    gchar* socket = g_build_filename(runtime, "wayland-0", nullptr);
+    const bool compositor = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    return !compositor;
 }
 
 class OwnConnection {
 public:
-    explicit OwnConnection(Clock::time_point deadline) : deadline_(deadline)
+    // Takes over `display`, opened by the caller.
+    OwnConnection(Display* display, Clock::time_point deadline) : deadline_(deadline), display_(display)
     {
-        display_ = XOpenDisplay(nullptr);
-        if (!display_)
-            return;
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(display_, window_, PropertyChangeMask);
         const char* names[] = {"CLIPBOARD", "TARGETS", "INCR", "KELVANE_CLIPBOARD"};
@@ -77,13 +84,10 @@ public:
     }
     ~OwnConnection()
     {
-        if (display_)
-            XCloseDisplay(display_); // its window goes with it
+        XCloseDisplay(display_); // its window goes with it
     }
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
-
-    explicit operator bool() const { return display_ != nullptr; }
 
     Read ReadText()
     {
@@ -238,16 +242,22 @@ void StartReadingEarly()
 {
     if (Started() || !GtkWillUseX())
         return;
+    // Connected here, before the toolkit starts, not on the thread: Xlib holds a lock of
+    // the whole process while it connects, which GTK's start also takes, and a server slow
+    // to accept (one resetting after its last client left) would then stop GTK's start
+    // behind the thread. The rest of the read takes only this connection's own lock.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
     auto handover = std::make_shared<Handover>();
     const auto deadline = Clock::now() + kOwnerTimeout;
     try {
-        std::thread([handover, deadline] {
+        std::thread([handover, display, deadline] {
             Read read;
             const auto started = Clock::now();
             try {
-                OwnConnection connection(deadline);
-                if (connection)
-                    read = connection.ReadText();
+                OwnConnection connection(display, deadline);
+                read = connection.ReadText();
             } catch (...) {
                 read = {}; // not read: the window reads it itself
             }
@@ -258,6 +268,7 @@ void StartReadingEarly()
             handover->done.notify_all();
         }).detach();
     } catch (const std::system_error&) {
+        XCloseDisplay(display);
         return; // no thread: the window reads the clipboard itself
     }
     Started() = std::move(handover);
