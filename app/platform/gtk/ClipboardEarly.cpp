@@ -69,7 +69,7 @@ bool GtkWillUseX()
 
 class OwnConnection {
 public:
-    // Takes over `display`, opened by the caller.
+    // Reads over `display`, which the caller opened and closes.
     OwnConnection(Display* display, Clock::time_point deadline) : deadline_(deadline), display_(display)
     {
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
@@ -84,7 +84,8 @@ public:
     }
     ~OwnConnection()
     {
-        XCloseDisplay(display_); // its window goes with it
+        XDestroyWindow(display_, window_);
+        XFlush(display_);
     }
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
@@ -228,6 +229,9 @@ struct Handover {
     std::condition_variable done;
     bool finished = false;
     Read read;
+    // Closed by whoever takes the answer, once the toolkit has connected too: a server
+    // whose last client leaves starts afresh, and a toolkit connecting just then fails.
+    Display* display = nullptr;
 };
 
 std::shared_ptr<Handover>& Started()
@@ -250,6 +254,7 @@ void StartReadingEarly()
     if (!display)
         return;
     auto handover = std::make_shared<Handover>();
+    handover->display = display;
     const auto deadline = Clock::now() + kOwnerTimeout;
     try {
         std::thread([handover, display, deadline] {
@@ -281,6 +286,7 @@ std::optional<std::string> TextReadEarly()
         const auto asked = Clock::now();
         std::unique_lock lock(handover->mutex);
         handover->done.wait(lock, [&] { return handover->finished; });
+        XCloseDisplay(std::exchange(handover->display, nullptr));
         const Read& read = handover->read;
         // Said as the window's own reads say it, and how long the window waited for it.
         const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
