@@ -2,11 +2,11 @@
 //
 // Reading a big record takes the X server and its owner longer than building the whole
 // window (10 MB comes in INCR pieces, a round trip each), and GTK can read only once its
-// main loop runs, after the window is built. So, when GTK is going to use X, a thread
-// opens a connection of its own at start and asks as Clipboard.cpp does: the formats the
-// owner offers (TARGETS), then the first of UTF8_STRING, text/plain;charset=utf-8 and
-// STRING among them (each asked in turn when the owner lists none), STRING's ISO-8859-1
-// turned into UTF-8, within the owner's time. Under Wayland, or where no connection or
+// main loop runs, after the window is built. So, when GTK is going to use X, a
+// connection of its own is opened at start and a thread asks over it as Clipboard.cpp
+// does: the formats the owner offers (TARGETS), then the first of UTF8_STRING,
+// text/plain;charset=utf-8 and STRING among them (each asked in turn when the owner
+// lists none), STRING's ISO-8859-1 turned into UTF-8, within the owner's time. Under Wayland, or where no connection or
 // thread can be made, the window reads the clipboard itself, as before.
 #include "app/platform/Clipboard.h"
 
