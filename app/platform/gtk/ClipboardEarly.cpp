@@ -137,8 +137,9 @@ private:
         }
     }
 
-    // The property's value, deleted as it is taken (which, in an INCR transfer, asks the
-    // owner for the next piece); false when there is none.
+    // The property's value, added to `bytes` and deleted as it is taken (which, in an
+    // INCR transfer, asks the owner for the next piece); false when there is none. Each
+    // piece goes straight from Xlib's reply into the record: a big record is copied once.
     bool TakeProperty(std::string& bytes, Atom& type)
     {
         int format = 0;
@@ -153,9 +154,13 @@ private:
             return false;
         // Xlib hands 32-bit items as longs.
         const std::size_t itemSize = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
-        bytes.assign(reinterpret_cast<const char*>(data), count * itemSize);
+        bytes.append(reinterpret_cast<const char*>(data), count * itemSize);
         return true;
     }
+
+    // A size that an owner's INCR answer could state wrongly (it is only a lower bound)
+    // is not trusted beyond this: room past it is grown as the pieces come.
+    static constexpr long kLargestRoomMadeAhead = 1L << 30;
 
     Answer Request(Atom target, std::string& bytes)
     {
@@ -176,7 +181,14 @@ private:
         if (type != incr_)
             return Answer::Data;
         // INCR: the owner puts each piece in the property once the last is deleted, and
-        // an empty piece last.
+        // an empty piece last. Its first answer is at least the whole size: room for all
+        // of it is made once, rather than grown (and copied) as the pieces come.
+        if (bytes.size() >= sizeof(long)) {
+            long atLeast = 0;
+            std::memcpy(&atLeast, bytes.data(), sizeof(long));
+            if (atLeast > 0 && atLeast <= kLargestRoomMadeAhead)
+                bytes.reserve(static_cast<std::size_t>(atLeast));
+        }
         bytes.clear();
         for (;;) {
             if (!Next(event, [&](const XEvent& e) {
@@ -184,12 +196,11 @@ private:
                            e.xproperty.atom == property_ && e.xproperty.state == PropertyNewValue;
                 }))
                 return Answer::NoAnswer;
-            std::string piece;
-            if (!TakeProperty(piece, type))
+            const std::size_t before = bytes.size();
+            if (!TakeProperty(bytes, type))
                 continue;
-            if (piece.empty())
+            if (bytes.size() == before)
                 return Answer::Data;
-            bytes += piece;
         }
     }
 
