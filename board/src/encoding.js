@@ -35,16 +35,25 @@ export const choices = [
   ['windows-1252', 'Latin-1 (windows-1252)'],
 ];
 
-// The browser's own name for an encoding label, or null when it does not know it.
+const canonicalNames = new Map();
+
+// The browser's own name for an encoding label, or null when it does not know it. Asking
+// the browser makes a decoder, which costs more than reading most records' words, and an
+// index reads the same few labels thousands of times: each label is asked once.
 export function canonical(label) {
-  let name = String(label).trim().toLowerCase();
+  const key = String(label);
+  if (canonicalNames.has(key)) return canonicalNames.get(key);
+  let name = key.trim().toLowerCase();
   name = aliases[name] ?? aliases[name.replace(/[\s_-]/g, '')] ?? name;
+  let known = null;
   try {
-    const known = new TextDecoder(name).encoding;
-    return known === 'gbk' ? 'gb18030' : known; // one decoder reads GB2312, GBK and GB18030
+    known = new TextDecoder(name).encoding;
+    if (known === 'gbk') known = 'gb18030'; // one decoder reads GB2312, GBK and GB18030
   } catch {
-    return null;
+    known = null;
   }
+  canonicalNames.set(key, known);
+  return known;
 }
 
 // With `partial` (the bytes are a record's first part, which may end inside a character),
