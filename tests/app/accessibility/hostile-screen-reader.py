@@ -15,6 +15,7 @@ answer every call, and end cleanly when its window is closed (a sanitizer's repo
 ends it otherwise). The seed is printed: the same seed makes the same run. Exit status
 0 when everything held.
 """
+import collections
 import os
 import random
 import shutil
@@ -34,6 +35,9 @@ KELVANE, X11_HELPER = sys.argv[1], sys.argv[2]
 SEED = int(sys.argv[3]) if len(sys.argv) > 3 else 2028
 STEPS = int(sys.argv[4]) if len(sys.argv) > 4 else 3000
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
+# The last edits made, with what the model's clipboard held after each: said with a
+# failure, beside the program's own lines on each clipboard read (G_MESSAGES_DEBUG).
+HISTORY = collections.deque(maxlen=8)
 
 # Japanese, a Shift-JIS name (no UTF-8), an ESC, a sequence cut short, tabs and the three
 # kinds of line end; long enough for the box to keep marks in its character index.
@@ -195,7 +199,7 @@ def main():
     rng = random.Random(SEED)
     folder = tempfile.mkdtemp(prefix="kelvane-hostile-")
     own_clipboard(RECORD)
-    kelvane = subprocess.Popen([KELVANE], cwd=folder)
+    kelvane = subprocess.Popen([KELVANE], cwd=folder, env={**os.environ, "G_MESSAGES_DEBUG": "Kelvane"})
     model = Model(RECORD, RECORD)
     step = 0
     try:
@@ -441,6 +445,9 @@ def main():
                 else:
                     action = rng.choice(keyboard)
                 action()
+                held = bytes(model.clipboard or b"")
+                HISTORY.append(f"step {step}: {getattr(action, '__name__', 'key')}; the model's clipboard "
+                               f"{len(held)} bytes, ending {held[-12:]!r}")
             except GLib.Error as error:
                 raise Failed(f"step {step}: the program did not answer: {error}")
             check(getattr(action, "__name__", "key"))
@@ -478,5 +485,6 @@ if __name__ == "__main__":
         main()
     except Failed as failure:
         print(f"FAIL (seed {SEED}): {failure}", file=sys.stderr)
+        print("the last edits:", *HISTORY, sep="\n  ", file=sys.stderr)
         sys.exit(1)
     print("all held")
