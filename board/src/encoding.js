@@ -45,13 +45,11 @@ export function canonical(label) {
   if (canonicalNames.has(key)) return canonicalNames.get(key);
   let name = key.trim().toLowerCase();
   name = aliases[name] ?? aliases[name.replace(/[\s_-]/g, '')] ?? name;
-  let known = null;
+  let known = null; // a label the browser does not know
   try {
     known = new TextDecoder(name).encoding;
     if (known === 'gbk') known = 'gb18030'; // one decoder reads GB2312, GBK and GB18030
-  } catch {
-    known = null;
-  }
+  } catch {}
   canonicalNames.set(key, known);
   return known;
 }

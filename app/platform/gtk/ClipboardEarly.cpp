@@ -6,8 +6,9 @@
 // connection of its own is opened at start and a thread asks over it as Clipboard.cpp
 // does: the formats the owner offers (TARGETS), then the first of UTF8_STRING,
 // text/plain;charset=utf-8 and STRING among them (each asked in turn when the owner
-// lists none), STRING's ISO-8859-1 turned into UTF-8, within the owner's time. Under Wayland, or where no connection or
-// thread can be made, the window reads the clipboard itself, as before.
+// lists none), STRING's ISO-8859-1 turned into UTF-8, within the owner's time. Under
+// Wayland, or where no connection or thread can be made, the window reads the
+// clipboard itself, as before.
 #include "app/platform/Clipboard.h"
 
 #include <algorithm>

@@ -445,12 +445,12 @@ def main():
                 else:
                     action = rng.choice(keyboard)
                 action()
+                name = getattr(action, "__name__", "key")
                 held = bytes(model.clipboard or b"")
-                HISTORY.append(f"step {step}: {getattr(action, '__name__', 'key')}; the model's clipboard "
-                               f"{len(held)} bytes, ending {held[-12:]!r}")
+                HISTORY.append(f"step {step}: {name}; the model's clipboard {len(held)} bytes, ending {held[-12:]!r}")
             except GLib.Error as error:
                 raise Failed(f"step {step}: the program did not answer: {error}")
-            check(getattr(action, "__name__", "key"))
+            check(name)
             if step % 250 == 249:
                 check_bytes("copied out")
         check_bytes("at the end")
