@@ -1,7 +1,9 @@
 // How fast the site's index is in Debian's Chromium, headless, against the board page
 // measured in the same run (the machine's load changes the times, not the ratios):
 //   1. the index's first rows shown (first contentful paint: the page paints nothing
-//      before its script has drawn the table) against a board page's first paint;
+//      before its script has drawn the table) against a board page's first paint; and,
+//      as the floor under it, the same page holding only the records that come before
+//      its script (the rest's block left out beside it: no other row to read at all);
 //   2. a filter keystroke (the box's input event, the filter over every row, the rows
 //      drawn again and the layout after them) against a step forward on the board page
 //      (the key, the viewer's work and the layout after it).
@@ -9,6 +11,7 @@
 //   node board/index-bench.mjs INDEX.htm BOARD-PAGE.htm [RUNS]   (default 15)
 //
 // Times never decide anything; this only reports.
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -97,10 +100,25 @@ try {
   const boardUrl = pathToFileURL(boardFile).href;
   await firstPaint(browser, indexUrl);
   await firstPaint(browser, boardUrl);
+  const headOnlyFile = indexFile.replace(/\.htm$/, '-head-only.htm');
+  const page = readFileSync(indexFile, 'utf8');
+  const rest = page.indexOf('<script type="application/json" id="kelvane-index">');
+  writeFileSync(headOnlyFile, rest < 0 ? page : page.slice(0, rest) + page.slice(page.indexOf('</script>', rest) + '</script>'.length));
+  const headOnlyUrl = pathToFileURL(headOnlyFile).href;
   const ratios = [];
-  for (let i = 0; i < runs; i++) ratios.push(await firstPaint(browser, indexUrl) / await firstPaint(browser, boardUrl));
-  const sorted = [...ratios].sort((a, b) => a - b);
-  console.log(`${'d. first rows shown / a board page\'s first paint'.padEnd(58)}${median(ratios).toFixed(2).padStart(6)} (${sorted[0].toFixed(2)}-${sorted.at(-1).toFixed(2)})`);
+  const floor = [];
+  for (let i = 0; i < runs; i++) {
+    const board = await firstPaint(browser, boardUrl);
+    ratios.push(await firstPaint(browser, indexUrl) / board);
+    floor.push(await firstPaint(browser, headOnlyUrl) / board);
+  }
+  rmSync(headOnlyFile);
+  const line = (label, values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    console.log(`${label.padEnd(58)}${median(values).toFixed(2).padStart(6)} (${sorted[0].toFixed(2)}-${sorted.at(-1).toFixed(2)})`);
+  };
+  line('d. first rows shown / a board page\'s first paint', ratios);
+  line('   the page with its first records alone / the same', floor);
   const filter = await filterTimes(browser, indexUrl);
   const step = await stepTimes(browser, boardUrl, filter.length);
   console.log(`${'   a filter keystroke / a step on the board page'.padEnd(58)}${(median(filter) / median(step)).toFixed(2).padStart(6)} (median of ${filter.length} each; the keystroke ${(median(filter) / 16.7).toFixed(2)} of a 60 Hz frame)`);

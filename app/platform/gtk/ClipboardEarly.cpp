@@ -15,19 +15,22 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <glib.h>
 #include <poll.h>
+#include <xcb/xcb.h>
 
 #include "app/platform/gtk/ClipboardText.h"
 
@@ -68,16 +71,27 @@ bool GtkWillUseX()
     return !compositor;
 }
 
+// A reply or an event from XCB, freed with it.
+template <typename T> using Owned = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> Owned<T> Own(T* p) { return Owned<T>(p, &std::free); }
+
+// The read speaks XCB rather than Xlib: Xlib copies each reply out of XCB's buffer into
+// one of its own, which for a 10 MB record took twice as long as the whole read over
+// XCB on a loaded machine, while the window was being built beside it.
 class OwnConnection {
 public:
-    // Reads over `display`, which the caller opened and closes.
-    OwnConnection(Display* display, Clock::time_point deadline) : deadline_(deadline), display_(display)
+    // Reads over `connection`, which the caller opened and closes.
+    OwnConnection(xcb_connection_t* connection, Clock::time_point deadline)
+        : deadline_(deadline), connection_(connection)
     {
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-        XSelectInput(display_, window_, PropertyChangeMask);
-        const char* names[] = {"CLIPBOARD", "TARGETS", "INCR", "KELVANE_CLIPBOARD"};
-        Atom atoms[4] = {};
-        XInternAtoms(display_, const_cast<char**>(names), 4, False, atoms);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        if (!screen)
+            throw std::runtime_error("no screen");
+        window_ = xcb_generate_id(connection_);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+        const std::vector<xcb_atom_t> atoms = Intern({"CLIPBOARD", "TARGETS", "INCR", "KELVANE_CLIPBOARD"});
         clipboard_ = atoms[0];
         targets_ = atoms[1];
         incr_ = atoms[2];
@@ -85,15 +99,17 @@ public:
     }
     ~OwnConnection()
     {
-        XDestroyWindow(display_, window_);
-        XFlush(display_);
+        xcb_destroy_window(connection_, window_);
+        xcb_flush(connection_);
     }
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
 
     Read ReadText()
     {
-        if (XGetSelectionOwner(display_, clipboard_) == None)
+        const auto owner = Own(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+        if (!owner || owner->owner == XCB_NONE)
             return {Outcome::NoText, {}};
         std::string answer;
         const Answer listed = Request(targets_, answer);
@@ -105,7 +121,7 @@ public:
         for (const char* target : kTextTargets) {
             if (!offered.empty() && !Offers(offered, target))
                 continue;
-            const Answer outcome = Request(XInternAtom(display_, target, False), answer);
+            const Answer outcome = Request(Intern({target})[0], answer);
             if (outcome == Answer::NoData)
                 continue;
             if (outcome == Answer::NoAnswer)
@@ -120,42 +136,67 @@ public:
 private:
     enum class Answer { Data, NoData, NoAnswer };
 
-    // Waits for the next event that `wanted` accepts, until the deadline.
-    template <typename Wanted> bool Next(XEvent& event, Wanted wanted)
+    // The atoms of `names`, asked all at once.
+    std::vector<xcb_atom_t> Intern(std::initializer_list<const char*> names)
     {
+        std::vector<xcb_intern_atom_cookie_t> asked;
+        for (const char* name : names)
+            asked.push_back(xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+        std::vector<xcb_atom_t> atoms;
+        for (const xcb_intern_atom_cookie_t cookie : asked) {
+            const auto reply = Own(xcb_intern_atom_reply(connection_, cookie, nullptr));
+            if (!reply)
+                throw std::runtime_error("no atom");
+            atoms.push_back(reply->atom);
+        }
+        return atoms;
+    }
+
+    // Waits for the next event that `wanted` accepts, until the deadline.
+    template <typename Wanted> Owned<xcb_generic_event_t> Next(Wanted wanted)
+    {
+        xcb_flush(connection_);
         for (;;) {
-            while (XPending(display_)) {
-                XNextEvent(display_, &event);
-                if (wanted(event))
-                    return true;
+            while (auto event = Own(xcb_poll_for_event(connection_))) {
+                if (wanted(*event))
+                    return event;
             }
+            if (xcb_connection_has_error(connection_))
+                return Own<xcb_generic_event_t>(nullptr);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
             if (left <= 0)
-                return false;
-            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-            if (::poll(&connection, 1, static_cast<int>(std::min<long long>(left, INT_MAX))) < 0 && errno != EINTR)
-                return false;
+                return Own<xcb_generic_event_t>(nullptr);
+            pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            if (::poll(&socket, 1, static_cast<int>(std::min<long long>(left, INT_MAX))) < 0 && errno != EINTR)
+                return Own<xcb_generic_event_t>(nullptr);
         }
     }
 
     // The property's value, added to `bytes` and deleted as it is taken (which, in an
     // INCR transfer, asks the owner for the next piece); false when there is none. Each
-    // piece goes straight from Xlib's reply into the record: a big record is copied once.
-    bool TakeProperty(std::string& bytes, Atom& type)
+    // piece goes straight from XCB's reply into the record: a big record is copied once.
+    bool TakeProperty(std::string& bytes, xcb_atom_t& type)
     {
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, window_, property_, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
-                               &count, &after, &data) != Success)
+        const auto reply = Own(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+            nullptr));
+        if (!reply || reply->type == XCB_NONE)
             return false;
-        const std::unique_ptr<unsigned char, int (*)(void*)> freed(data, XFree);
-        if (type == None)
-            return false;
-        // Xlib hands 32-bit items as longs.
-        const std::size_t itemSize = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
-        bytes.append(reinterpret_cast<const char*>(data), count * itemSize);
+        type = reply->type;
+        const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+        const auto size = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+        if (reply->format != 32) {
+            bytes.append(data, size);
+            return true;
+        }
+        // 32-bit items are taken as longs, as the toolkit's own read hands them.
+        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+            std::uint32_t item = 0;
+            std::memcpy(&item, data + at, 4);
+            const long value = item;
+            bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        }
         return true;
     }
 
@@ -163,20 +204,22 @@ private:
     // is not trusted beyond this: room past it is grown as the pieces come.
     static constexpr long kLargestRoomMadeAhead = 1L << 30;
 
-    Answer Request(Atom target, std::string& bytes)
+    Answer Request(xcb_atom_t target, std::string& bytes)
     {
         bytes.clear();
-        XDeleteProperty(display_, window_, property_);
-        XConvertSelection(display_, clipboard_, target, property_, window_, CurrentTime);
-        XEvent event{};
-        if (!Next(event, [&](const XEvent& e) {
-                return e.type == SelectionNotify && e.xselection.requestor == window_ &&
-                       e.xselection.selection == clipboard_;
-            }))
+        xcb_delete_property(connection_, window_, property_);
+        xcb_convert_selection(connection_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
+        const auto notified = Next([&](const xcb_generic_event_t& e) {
+            if ((e.response_type & 0x7f) != XCB_SELECTION_NOTIFY)
+                return false;
+            const auto& n = reinterpret_cast<const xcb_selection_notify_event_t&>(e);
+            return n.requestor == window_ && n.selection == clipboard_;
+        });
+        if (!notified)
             return Answer::NoAnswer;
-        if (event.xselection.property == None)
+        if (reinterpret_cast<const xcb_selection_notify_event_t&>(*notified).property == XCB_NONE)
             return Answer::NoData;
-        Atom type = None;
+        xcb_atom_t type = XCB_NONE;
         if (!TakeProperty(bytes, type))
             return Answer::NoData;
         if (type != incr_)
@@ -192,10 +235,13 @@ private:
         }
         bytes.clear();
         for (;;) {
-            if (!Next(event, [&](const XEvent& e) {
-                    return e.type == PropertyNotify && e.xproperty.window == window_ &&
-                           e.xproperty.atom == property_ && e.xproperty.state == PropertyNewValue;
-                }))
+            const auto piece = Next([&](const xcb_generic_event_t& e) {
+                if ((e.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                    return false;
+                const auto& n = reinterpret_cast<const xcb_property_notify_event_t&>(e);
+                return n.window == window_ && n.atom == property_ && n.state == XCB_PROPERTY_NEW_VALUE;
+            });
+            if (!piece)
                 return Answer::NoAnswer;
             const std::size_t before = bytes.size();
             if (!TakeProperty(bytes, type))
@@ -207,31 +253,31 @@ private:
 
     std::vector<std::string> TargetNames(const std::string& atoms)
     {
-        std::vector<Atom> list(atoms.size() / sizeof(long));
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        std::vector<xcb_get_atom_name_cookie_t> asked;
+        for (std::size_t at = 0; at + sizeof(long) <= atoms.size(); at += sizeof(long)) {
             long value = 0;
-            std::memcpy(&value, atoms.data() + i * sizeof(long), sizeof(long));
-            list[i] = static_cast<Atom>(value);
+            std::memcpy(&value, atoms.data() + at, sizeof(long));
+            asked.push_back(xcb_get_atom_name(connection_, static_cast<xcb_atom_t>(value)));
         }
-        std::vector<char*> names(list.size(), nullptr);
         std::vector<std::string> offered;
-        if (!list.empty() && XGetAtomNames(display_, list.data(), static_cast<int>(list.size()), names.data())) {
-            for (char* name : names) {
-                offered.emplace_back(name ? name : "");
-                if (name)
-                    XFree(name);
-            }
+        for (const xcb_get_atom_name_cookie_t cookie : asked) {
+            const auto reply = Own(xcb_get_atom_name_reply(connection_, cookie, nullptr));
+            if (reply)
+                offered.emplace_back(xcb_get_atom_name_name(reply.get()),
+                                     static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+            else
+                offered.emplace_back();
         }
         return offered;
     }
 
     Clock::time_point deadline_;
-    Display* display_ = nullptr;
-    Window window_ = 0;
-    Atom clipboard_ = None;
-    Atom targets_ = None;
-    Atom incr_ = None;
-    Atom property_ = None;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t window_ = 0;
+    xcb_atom_t clipboard_ = XCB_NONE;
+    xcb_atom_t targets_ = XCB_NONE;
+    xcb_atom_t incr_ = XCB_NONE;
+    xcb_atom_t property_ = XCB_NONE;
 };
 
 // What the thread found, handed over once. The thread is never joined: a program that
@@ -243,7 +289,7 @@ struct Handover {
     Read read;
     // Closed by whoever takes the answer, once the toolkit has connected too: a server
     // whose last client leaves starts afresh, and a toolkit connecting just then fails.
-    Display* display = nullptr;
+    xcb_connection_t* connection = nullptr;
 };
 
 std::shared_ptr<Handover>& Started()
@@ -258,23 +304,24 @@ void StartReadingEarly()
 {
     if (Started() || !GtkWillUseX())
         return;
-    // Connected here, before the toolkit starts, not on the thread: Xlib holds a lock of
-    // the whole process while it connects, which GTK's start also takes, and a server slow
-    // to accept (one resetting after its last client left) would then stop GTK's start
-    // behind the thread. The rest of the read takes only this connection's own lock.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    // Connected here, before the toolkit starts, not on the thread: a server slow to
+    // accept (one resetting after its last client left) then holds up neither, and the
+    // connection keeps the server from resetting while the toolkit connects.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
         return;
+    }
     auto handover = std::make_shared<Handover>();
-    handover->display = display;
+    handover->connection = connection;
     const auto deadline = Clock::now() + kOwnerTimeout;
     try {
-        std::thread([handover, display, deadline] {
+        std::thread([handover, connection, deadline] {
             Read read;
             const auto started = Clock::now();
             try {
-                OwnConnection connection(display, deadline);
-                read = connection.ReadText();
+                OwnConnection own(connection, deadline);
+                read = own.ReadText();
             } catch (...) {
                 read = {}; // not read: the window reads it itself
             }
@@ -285,7 +332,7 @@ void StartReadingEarly()
             handover->done.notify_all();
         }).detach();
     } catch (const std::system_error&) {
-        XCloseDisplay(display);
+        xcb_disconnect(connection);
         return; // no thread: the window reads the clipboard itself
     }
     Started() = std::move(handover);
@@ -298,7 +345,7 @@ std::optional<std::string> TextReadEarly()
         const auto asked = Clock::now();
         std::unique_lock lock(handover->mutex);
         handover->done.wait(lock, [&] { return handover->finished; });
-        XCloseDisplay(std::exchange(handover->display, nullptr));
+        xcb_disconnect(std::exchange(handover->connection, nullptr));
         const Read& read = handover->read;
         // Said as the window's own reads say it, and how long the window waited for it.
         const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
