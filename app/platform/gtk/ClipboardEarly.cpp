@@ -289,7 +289,13 @@ struct Handover {
     Read read;
     // Closed by whoever takes the answer, once the toolkit has connected too: a server
     // whose last client leaves starts afresh, and a toolkit connecting just then fails.
+    // A program that ends without asking closes it as it ends.
     xcb_connection_t* connection = nullptr;
+    ~Handover()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+    }
 };
 
 std::shared_ptr<Handover>& Started()
