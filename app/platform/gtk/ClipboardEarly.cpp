@@ -76,8 +76,7 @@ template <typename T> using Owned = std::unique_ptr<T, decltype(&std::free)>;
 template <typename T> Owned<T> Own(T* p) { return Owned<T>(p, &std::free); }
 
 // The read speaks XCB rather than Xlib: Xlib copies each reply out of XCB's buffer into
-// one of its own, which for a 10 MB record took twice as long as the whole read over
-// XCB on a loaded machine, while the window was being built beside it.
+// one of its own, and a 10 MB record read over Xlib took twice as long as over XCB.
 class OwnConnection {
 public:
     // Reads over `connection`, which the caller opened and closes.
