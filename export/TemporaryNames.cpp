@@ -38,3 +38,15 @@ bool IsTemporaryName(std::string_view name)
             return false;
     return true;
 }
+
+bool CreateUnderFreshName(const std::function<NewFile(const std::string& name)>& createNew)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        switch (createNew(NewTemporaryName())) {
+        case NewFile::Made: return true;
+        case NewFile::Failed: return false;
+        case NewFile::NameTaken: break;
+        }
+    }
+    return false;
+}
