@@ -14,32 +14,10 @@
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { chromiumOptions, firstPaint, median } from './bench-page.mjs';
 
 const [indexFile, boardFile] = process.argv.slice(2, 4);
 const runs = Number(process.argv[4] ?? 15);
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
-async function firstPaint(browser, url) {
-  const page = await browser.newPage();
-  try {
-    await page.goto(url);
-    return await page.evaluate(() => new Promise((done) => {
-      const seen = performance.getEntriesByName('first-contentful-paint')[0];
-      if (seen) return done(seen.startTime);
-      new PerformanceObserver((list) => {
-        const entry = list.getEntriesByName('first-contentful-paint')[0];
-        if (entry) done(entry.startTime);
-      }).observe({ type: 'paint', buffered: true });
-    }));
-  } finally {
-    await page.close();
-  }
-}
 
 // Words typed one letter at a time, each letter one input event, then taken back.
 async function filterTimes(browser, url) {
@@ -90,11 +68,7 @@ async function stepTimes(browser, url, count) {
   }
 }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await chromium.launch(chromiumOptions);
 try {
   const indexUrl = pathToFileURL(indexFile).href;
   const boardUrl = pathToFileURL(boardFile).href;
