@@ -54,7 +54,7 @@ export function canonical(label) {
   try {
     known = new TextDecoder(name).encoding;
     if (known === 'gbk') known = 'gb18030'; // one decoder reads GB2312, GBK and GB18030
-  } catch {}
+  } catch { /* known stays null */ }
   canonicalNames.set(key, known);
   return known;
 }

@@ -97,6 +97,7 @@ function markShapes({ type, label = '' }, x, y, sign, style) {
 }
 
 // Characters that XML does not allow, and those it does not want in text.
+// eslint-disable-next-line no-control-regex -- control characters are what it takes out
 const notXml = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
 const escapeXml = (text) => String(text).replace(notXml, '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 const number = (n) => String(Math.round(n * 100) / 100);

@@ -99,8 +99,6 @@ let heading;
 let caption;
 let headerCells = [];
 const rendered = new Map(); // row index -> its tr, for the rows drawn
-let first = 0;
-let last = -1;
 
 
 // The pictures are drawn once the rows they belong to are on the screen: a keystroke in
@@ -153,8 +151,6 @@ function render(extra = overscan) {
   const viewBottom = viewTop + viewHeight;
   const from = Math.max(0, Math.floor(viewTop / rowHeight) - extra);
   const to = Math.min(total - 1, Math.ceil(viewBottom / rowHeight) - 1 + extra);
-  first = from;
-  last = to;
   const keep = new Map();
   for (let p = from; p <= to; p++) {
     const index = shown[p];
