@@ -66,9 +66,9 @@ bool KelvaneApp::OnInit()
         exitWithoutWindow_ = 1;
         return true;
     }
-    Form1 = new TForm1();
-    SetTopWindow(Form1);
-    Form1->Show();
+    auto* form = new TForm1();
+    SetTopWindow(form);
+    form->Show();
     return true;
 }
 
