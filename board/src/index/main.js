@@ -4,6 +4,7 @@
 // view). Only the rows in view are in the document: a site of tens of thousands of games
 // costs what a screenful does.
 import { columns, filterOrder, haystack, Haystacks, Rows, sortOrder } from './rows.js';
+import { description } from './description.js';
 import { el } from './el.js';
 import { drawPosition } from './picture.js';
 import { rowView } from './row-view.js';
@@ -202,6 +203,7 @@ function renderChrome() {
   const words = t();
   root.lang = lang;
   document.title = words.title;
+  document.querySelector('meta[name="description"]')?.setAttribute('content', description(lang));
   heading.textContent = words.title;
   caption.textContent = words.caption;
   filterBox.previousSibling.textContent = words.filter;
