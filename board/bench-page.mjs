@@ -1,6 +1,6 @@
 // What the pages' benchmarks share (bench.mjs, index-bench.mjs and the browser checks'
-// lighthouse-performance.mjs): the median, a page's first contentful paint, Chromium's
-// options, and the static page a board page is measured against.
+// lighthouse-performance.mjs): the median, a page's first contentful paint, a step on a
+// board page, Chromium's options, and the static page a board page is measured against.
 
 export const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -29,6 +29,35 @@ export async function firstPaint(browser, url) {
         if (entry) done(entry.startTime);
       }).observe({ type: 'paint', buffered: true });
     }));
+  } finally {
+    await page.close();
+  }
+}
+
+// The times of `count` steps on a board page: each the key, the viewer's work (Preact
+// renders in a microtask) and the layout that follows, from ten pages into the game, once
+// the page is whole; forward each time, or back and forth (`backAndForth`, which never
+// runs out of moves).
+export async function stepTimes(browser, url, count, { backAndForth = false } = {}) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url);
+    await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), null, { timeout: 0, polling: 100 });
+    await page.keyboard.press('End');
+    await page.keyboard.press('Home');
+    for (let i = 0; i < 10; i++) await page.keyboard.press('PageDown');
+    return await page.evaluate(async ([n, alternate]) => {
+      const times = [];
+      for (let i = 0; i < n; i++) {
+        const start = performance.now();
+        document.dispatchEvent(new KeyboardEvent('keydown', { key: alternate && i % 2 ? 'ArrowLeft' : 'ArrowRight', bubbles: true }));
+        await Promise.resolve();
+        document.body.getBoundingClientRect();
+        times.push(performance.now() - start);
+        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      }
+      return times;
+    }, [count, backAndForth]);
   } finally {
     await page.close();
   }

@@ -21,7 +21,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
-import { chromiumOptions, firstPaint, median, movesRecord, staticBoardPage } from './bench-page.mjs';
+import { chromiumOptions, firstPaint, median, movesRecord, staticBoardPage, stepTimes } from './bench-page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../build/cli/kelvane-export'));
@@ -38,33 +38,6 @@ async function compareOpening(browser, boardUrl, staticUrl, count) {
     plain.push(await firstPaint(browser, staticUrl));
   }
   return { board: median(board), plain: median(plain) };
-}
-
-// Median time of one step forward: the key event, the viewer's rendering (Preact renders in
-// a microtask) and the layout that follows, from a position in the middle of the game.
-async function stepTimes(browser, url, count) {
-  const page = await browser.newPage();
-  try {
-    await page.goto(url);
-    await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), null, { timeout: 0, polling: 100 });
-    await page.keyboard.press('End');
-    await page.keyboard.press('Home');
-    for (let i = 0; i < 10; i++) await page.keyboard.press('PageDown');
-    return await page.evaluate(async (n) => {
-      const times = [];
-      for (let i = 0; i < n; i++) {
-        const start = performance.now();
-        document.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
-        await Promise.resolve();
-        document.body.getBoundingClientRect();
-        times.push(performance.now() - start);
-        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-      }
-      return times;
-    }, count);
-  } finally {
-    await page.close();
-  }
 }
 
 // The baseline of a step: the static page's stones replaced by another position's, and
