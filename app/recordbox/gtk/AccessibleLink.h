@@ -8,8 +8,8 @@
 
 #include <atk/atk.h>
 
-#include "app/recordbox/core/RecordView.h"
-#include "app/recordbox/core/AccessibleOffsets.h"
+#include "app/recordbox/pango/RecordView.h"
+#include "app/recordbox/pango/AccessibleOffsets.h"
 #include "app/recordbox/gtk/DrawnRecordBox.h"
 
 // Between the drawn record box and its accessible object: the object's questions reach

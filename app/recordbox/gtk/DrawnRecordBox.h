@@ -14,9 +14,9 @@
 #include <wx/window.h>
 
 #include "app/recordbox/RecordBox.h"
-#include "app/recordbox/core/RecordDocument.h"
-#include "app/recordbox/core/RecordEditor.h"
-#include "app/recordbox/core/RecordView.h"
+#include "app/recordbox/pango/RecordDocument.h"
+#include "app/recordbox/pango/RecordEditor.h"
+#include "app/recordbox/pango/RecordView.h"
 
 class AccessibleLink;
 class InputMethod;

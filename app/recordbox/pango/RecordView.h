@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordText.h"
 
 // What changes in the record box, as its editor tells the window that shows it, and the
 // window tells whoever follows the box for a screen reader (the accessible object's link

@@ -1,7 +1,7 @@
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordText.h"
 
-#include "app/recordbox/core/CharacterBoundaries.h"
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/CharacterBoundaries.h"
+#include "app/recordbox/pango/RecordCharacters.h"
 #include "export/Utf8Sequence.h"
 
 #include <algorithm>
