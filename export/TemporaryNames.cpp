@@ -39,14 +39,17 @@ bool IsTemporaryName(std::string_view name)
     return true;
 }
 
-bool CreateUnderFreshName(const std::function<NewFile(const std::string& name)>& createNew)
+bool CreateUnderFreshName(std::string& path, const std::string& folderPrefix,
+                          const std::function<NewFile(const std::string& path)>& createNew)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        switch (createNew(NewTemporaryName())) {
-        case NewFile::Made: return true;
-        case NewFile::Failed: return false;
-        case NewFile::NameTaken: break;
-        }
+        path = folderPrefix + NewTemporaryName();
+        const NewFile made = createNew(path);
+        if (made == NewFile::Made)
+            return true;
+        if (made == NewFile::Failed)
+            break;
     }
+    path.clear();
     return false;
 }

@@ -111,9 +111,8 @@ public:
     bool Create(const std::string& folder, const TargetMode& target)
     {
         folder_ = folder;
-        const bool made = CreateUnderFreshName([&](const std::string& name) {
-            path_ = folder + "/" + name;
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        return CreateUnderFreshName(path_, folder + "/", [&](const std::string& path) {
+            fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
             if (fd_ < 0)
                 return errno == EEXIST ? NewFile::NameTaken : NewFile::Failed;
             // Held until the rename: tells a later run's clean-up that this one lives.
@@ -122,9 +121,6 @@ public:
                 (void)::fchmod(fd_, target.mode);
             return NewFile::Made;
         });
-        if (!made)
-            path_.clear();
-        return made;
     }
     ~TemporaryFile()
     {

@@ -65,17 +65,13 @@ public:
     // Creates a new temporary in `folder`; false when the folder cannot hold one.
     bool Create(const std::string& folder)
     {
-        const bool made = CreateUnderFreshName([&](const std::string& name) {
-            path_ = Join(folder, name);
-            handle_ = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        return CreateUnderFreshName(path_, Join(folder, ""), [&](const std::string& path) {
+            handle_ = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
             if (handle_ != INVALID_HANDLE_VALUE)
                 return NewFile::Made;
             return GetLastError() == ERROR_FILE_EXISTS ? NewFile::NameTaken : NewFile::Failed;
         });
-        if (!made)
-            path_.clear();
-        return made;
     }
     ~TemporaryFile()
     {
