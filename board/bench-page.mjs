@@ -1,6 +1,6 @@
-// What the pages' benchmarks share (bench.mjs, index-bench.mjs and the browser checks'
-// lighthouse-performance.mjs): the median, a page's first contentful paint, a step on a
-// board page, Chromium's options, and the static page a board page is measured against.
+// What the pages' benchmarks share (bench.mjs, index-bench.mjs and lighthouse-bench.mjs):
+// the median, a page's first contentful paint, a step on a board page, Chromium's options,
+// and the static page a board page is measured against.
 
 export const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);

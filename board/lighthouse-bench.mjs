@@ -4,22 +4,29 @@
 // against the static page's first paint. The
 // score depends on the machine's load, so this only reports (scripts/bench runs it).
 //
-//   node tests/browser/lighthouse-performance.mjs [RUNS]     (default 3 runs of each page)
+//   node board/lighthouse-bench.mjs [RUNS]     (default 3 runs of each page)
 //
 // KELVANE_EXPORT names the kelvane-export that writes the pages (default:
-// build/cli/kelvane-export).
+// build/cli/kelvane-export). Lighthouse and its Chromium launcher are the browser
+// checks' packages, installed from tests/browser's lockfile (`npm ci` there).
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import * as chromeLauncher from 'chrome-launcher';
-import lighthouse from 'lighthouse';
-import { median, movesRecord, staticBoardPage } from '../../board/bench-page.mjs';
-import { chromiumFlags, exporter, records } from './harness.mjs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromiumOptions, median, movesRecord, staticBoardPage } from './bench-page.mjs';
 
+const here = dirname(fileURLToPath(import.meta.url));
+const fromBrowserChecks = createRequire(join(here, '../tests/browser/package.json'));
+const load = (name) => import(pathToFileURL(fromBrowserChecks.resolve(name)).href);
+const { default: lighthouse } = await load('lighthouse');
+const chromeLauncher = await load('chrome-launcher');
+
+const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../build/cli/kelvane-export'));
 const runs = Number(process.argv[2] ?? 3);
-const game = readFileSync(join(records, 'littlego_ear-reddening-game.sgf'));
+const game = readFileSync(join(here, '../tests/data/sgf/littlego_ear-reddening-game.sgf'));
 
 const site = mkdtempSync(join(tmpdir(), 'kelvane-lighthouse-'));
 const pages = new Map();
@@ -33,7 +40,7 @@ await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const origin = `http://127.0.0.1:${server.address().port}`;
 const chrome = await chromeLauncher.launch({
   chromePath: '/usr/bin/chromium',
-  chromeFlags: chromiumFlags,
+  chromeFlags: chromiumOptions.args,
 });
 
 async function audit(path) {
