@@ -31,7 +31,8 @@ bool KelvaneApp::Initialize(int& count, wxChar** arguments)
                          "HTML/TavlioJpn/NAME.htm) in FOLDER, or in the current directory without one.\n"
                          "The page folders must exist there; SGF is made when missing. When the folder\n"
                          "HTML/Board exists there, each record also gets a board page that today's\n"
-                         "browsers show, HTML/Board/NAME.htm.\n";
+                         "browsers show, HTML/Board/NAME.htm, and the site's index, HTML/Board/index.htm,\n"
+                         "is written anew with every game of every record in SGF.\n";
             std::exit(0);
         }
         if (argument == "--version") {
@@ -65,9 +66,9 @@ bool KelvaneApp::OnInit()
         exitWithoutWindow_ = 1;
         return true;
     }
-    Form1 = new TForm1();
-    SetTopWindow(Form1);
-    Form1->Show();
+    auto* form = new TForm1();
+    SetTopWindow(form);
+    form->Show();
     return true;
 }
 

@@ -21,9 +21,6 @@
 #include "app/Unit1Form.h"
 #include "app/platform/WindowPlacement.h"
 
-TForm1* Form1 = nullptr;
-int FocusFlag = 0;
-
 namespace {
 
 wxColour ColourOf(std::uint32_t rgb)
@@ -73,7 +70,7 @@ TForm1::TForm1()
                 self->CallAfter(&TForm1::ReadFirstOffer);
         });
     }
-    Edit2->ChangeValue(wxString());
+    NameField->ChangeValue(wxString());
     Label3->SetLabel(wxString());
     wxTheApp->SetAppDisplayName("Kelvane");
     SetTitle(" " + wxTheApp->GetAppDisplayName());
@@ -153,11 +150,11 @@ void TForm1::BuildFromDescription()
     Button2 = Find<wxButton>("Button2");
     RadioButton1 = Find<wxRadioButton>("RadioButton1");
     RadioButton2 = Find<wxRadioButton>("RadioButton2");
-    Edit1 = Find<wxTextCtrl>("Edit1");
-    Edit2 = Find<wxTextCtrl>("Edit2");
+    ColourField = Find<wxTextCtrl>("Edit1");
+    NameField = Find<wxTextCtrl>("Edit2");
     // Screen readers read each field by the label beside it.
-    LabelField(*Label1, *Edit1);
-    LabelField(*Label2, *Edit2);
+    LabelField(*Label1, *ColourField);
+    LabelField(*Label2, *NameField);
 }
 
 void TForm1::PlaceControls()
@@ -198,8 +195,8 @@ void TForm1::Button1Click(wxEvent&)
 {
     const ExportRequest request{
         Memo1->GetBytes(),
-        ToSystemBytes(Edit2->GetValue()),
-        ToSystemBytes(Edit1->GetValue()),
+        ToSystemBytes(NameField->GetValue()),
+        ToSystemBytes(ColourField->GetValue()),
         RadioButton1->GetValue() ? ViewerLanguage::English : ViewerLanguage::Japanese,
     };
     MakeFilesResult result;
@@ -219,8 +216,8 @@ void TForm1::Button2Click(wxEvent&)
 {
     ReadClipboardIntoRecordBox();
     Label3->SetLabel(wxString());
-    Edit2->ChangeValue(wxString());
-    Edit2->SetFocus();
+    NameField->ChangeValue(wxString());
+    NameField->SetFocus();
 }
 
 void TForm1::Timer1Timer(wxEvent&)
@@ -228,5 +225,5 @@ void TForm1::Timer1Timer(wxEvent&)
     if (FocusFlag != 0)
         return;
     FocusFlag = 1;
-    Edit2->SetFocus();
+    NameField->SetFocus();
 }

@@ -36,9 +36,13 @@ public:
     wxButton* Button2 = nullptr;
     wxRadioButton* RadioButton1 = nullptr;
     wxRadioButton* RadioButton2 = nullptr;
-    wxTextCtrl* Edit1 = nullptr;
-    wxTextCtrl* Edit2 = nullptr;
+    // The fields that the code reads by what they hold; the form's table names them Edit1
+    // and Edit2, as their windows are still named.
+    wxTextCtrl* ColourField = nullptr; // Edit1: the page colour, six hex digits
+    wxTextCtrl* NameField = nullptr;   // Edit2: the file name
     wxTimer Timer1;
+    // Set by the focus timer's first tick; never set back.
+    int FocusFlag = 0;
 
 private:
     void BuildFromDescription();
@@ -49,8 +53,3 @@ private:
     wxPanel* panel_ = nullptr;
     std::vector<std::pair<wxWindow*, const ControlDescription*>> placed_;
 };
-
-extern TForm1* Form1;
-
-// Set by the focus timer's first tick, for the whole process; never set back.
-extern int FocusFlag;

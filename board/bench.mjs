@@ -21,55 +21,12 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { chromiumOptions, firstPaint, median, movesRecord, staticBoardPage, stepTimes } from './bench-page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../build/cli/kelvane-export'));
 const runs = Number(process.argv[2] ?? 15);
 const game = readFileSync(resolve(here, '../tests/data/sgf/littlego_ear-reddening-game.sgf'));
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
-// A page of exactly `size` bytes with one inline SVG board of 19 by 19 and the stones of a
-// late position, as a hand-made page of a game would show it.
-function staticPage(size) {
-  const lines = [];
-  for (let i = 0; i < 19; i++) {
-    lines.push(`<line x1="${20 + i * 20}" y1="20" x2="${20 + i * 20}" y2="380"/>`, `<line x1="20" y1="${20 + i * 20}" x2="380" y2="${20 + i * 20}"/>`);
-  }
-  const stones = [];
-  for (let i = 0; i < 250; i++) {
-    const x = (i * 7) % 19;
-    const y = (i * 11 + Math.floor(i / 19)) % 19;
-    stones.push(`<circle class="s${i % 2}" cx="${20 + x * 20}" cy="${20 + y * 20}" r="9.5"/>`);
-  }
-  const head = '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><title>Static board</title></head><body>\n' +
-    '<svg id="board" width="400" height="400" viewBox="0 0 400 400"><rect width="400" height="400" fill="#f1b458"/>' +
-    `<g stroke="#3b1d06">${lines.join('')}</g><g id="stones">${stones.join('')}</g>` +
-    '<style>.s0{fill:#111}.s1{fill:#eee;stroke:#333}</style></svg>\n<!-- ';
-  const tail = ' -->\n</body></html>\n';
-  return head + 'x'.repeat(Math.max(0, size - head.length - tail.length)) + tail;
-}
-
-async function firstPaint(browser, url) {
-  const page = await browser.newPage();
-  try {
-    await page.goto(url);
-    return await page.evaluate(() => new Promise((done) => {
-      const seen = performance.getEntriesByName('first-contentful-paint')[0];
-      if (seen) return done(seen.startTime);
-      new PerformanceObserver((list) => {
-        const entry = list.getEntriesByName('first-contentful-paint')[0];
-        if (entry) done(entry.startTime);
-      }).observe({ type: 'paint', buffered: true });
-    }));
-  } finally {
-    await page.close();
-  }
-}
 
 async function compareOpening(browser, boardUrl, staticUrl, count) {
   const board = [];
@@ -81,33 +38,6 @@ async function compareOpening(browser, boardUrl, staticUrl, count) {
     plain.push(await firstPaint(browser, staticUrl));
   }
   return { board: median(board), plain: median(plain) };
-}
-
-// Median time of one step forward: the key event, the viewer's rendering (Preact renders in
-// a microtask) and the layout that follows, from a position in the middle of the game.
-async function stepTimes(browser, url, count) {
-  const page = await browser.newPage();
-  try {
-    await page.goto(url);
-    await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), null, { timeout: 0, polling: 100 });
-    await page.keyboard.press('End');
-    await page.keyboard.press('Home');
-    for (let i = 0; i < 10; i++) await page.keyboard.press('PageDown');
-    return await page.evaluate(async (n) => {
-      const times = [];
-      for (let i = 0; i < n; i++) {
-        const start = performance.now();
-        document.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
-        await Promise.resolve();
-        document.body.getBoundingClientRect();
-        times.push(performance.now() - start);
-        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-      }
-      return times;
-    }, count);
-  } finally {
-    await page.close();
-  }
 }
 
 // The baseline of a step: the static page's stones replaced by another position's, and
@@ -135,11 +65,7 @@ async function staticStepTimes(browser, url, count) {
 }
 
 const site = mkdtempSync(join(tmpdir(), 'kelvane-bench-'));
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await chromium.launch(chromiumOptions);
 try {
   mkdirSync(join(site, 'HTML', 'Board'), { recursive: true });
   mkdirSync(join(site, 'HTML', 'TavlioEng'), { recursive: true });
@@ -147,7 +73,7 @@ try {
     execFileSync(exporter, ['--name', name], { cwd: site, input: record, maxBuffer: 64 << 20 });
     const file = join(site, 'HTML', 'Board', `${name}.htm`);
     const plain = join(site, `${name}-static.htm`);
-    writeFileSync(plain, staticPage(statSync(file).size));
+    writeFileSync(plain, staticBoardPage(statSync(file).size));
     return [pathToFileURL(file).href, pathToFileURL(plain).href, statSync(file).size];
   };
 
@@ -170,10 +96,8 @@ try {
   console.log(`${(big.length / 1e6).toFixed(1)} MB record, page of ${(bigSize / 1e6).toFixed(1)} MB: board drawn after ${bigOpening.board.toFixed(0)} ms, ` +
     `static page of the same size ${bigOpening.plain.toFixed(0)} ms: ratio ${(bigOpening.board / bigOpening.plain).toFixed(2)} (goal at most 3); one step ${bigSteps.toFixed(2)} ms`);
 
-  const letters = 'abcdefghijklmnopqrs';
-  const moves = [];
-  for (let i = 0; moves.length * 6 < 10e6; i++) moves.push(`;${i % 2 ? 'W' : 'B'}[${letters[(i * 7) % 19]}${letters[(i * 13 + Math.floor(i / 19)) % 19]}]`);
-  const [movesUrl, movesStatic] = write('moves', Buffer.from(`(;SZ[19]${moves.join('')})`));
+  const moves = movesRecord();
+  const [movesUrl, movesStatic] = write('moves', moves.record);
   const movesOpening = await compareOpening(browser, movesUrl, movesStatic, 3);
   const page = await browser.newPage();
   await page.goto(movesUrl);
@@ -186,9 +110,9 @@ try {
   }, null, { timeout: 0, polling: 200 });
   const toEnd = Date.now() - started;
   await page.close();
-  console.log(`10 MB of moves (${moves.length} moves): board drawn after ${movesOpening.board.toFixed(0)} ms, static page of the same size ` +
+  console.log(`10 MB of moves (${moves.count} moves): board drawn after ${movesOpening.board.toFixed(0)} ms, static page of the same size ` +
     `${movesOpening.plain.toFixed(0)} ms: ratio ${(movesOpening.board / movesOpening.plain).toFixed(2)} (goal at most 3); the jump to the end took ${(toEnd / 1000).toFixed(1)} s ` +
-    `(${((toEnd * 1000) / moves.length).toFixed(1)} µs a move)`);
+    `(${((toEnd * 1000) / moves.count).toFixed(1)} µs a move)`);
 } finally {
   await browser.close();
   rmSync(site, { recursive: true, force: true });

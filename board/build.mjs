@@ -128,11 +128,12 @@ const indexPage = `<!DOCTYPE html>
 ${headerOf('index', 'index page')}
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="generator" content="Kelvane">
+<meta name="description" content="The Go games of this site: players, ranks, dates, events and results, each with its final position and its board page.">
 <title>Games</title>
 <style>${index.css}</style>
 </head>
 <body>
-<div id="app"></div>
+<main id="app"></main>
 <noscript><p>This page lists the games of the site with JavaScript, which is turned off.</p></noscript>
 <script type="application/json" id="kelvane-index-head">{{KELVANE_INDEX_HEAD}}</script>
 <script>${index.js}</script>

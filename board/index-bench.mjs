@@ -14,32 +14,10 @@
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { chromiumOptions, firstPaint, median, stepTimes } from './bench-page.mjs';
 
 const [indexFile, boardFile] = process.argv.slice(2, 4);
 const runs = Number(process.argv[4] ?? 15);
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
-async function firstPaint(browser, url) {
-  const page = await browser.newPage();
-  try {
-    await page.goto(url);
-    return await page.evaluate(() => new Promise((done) => {
-      const seen = performance.getEntriesByName('first-contentful-paint')[0];
-      if (seen) return done(seen.startTime);
-      new PerformanceObserver((list) => {
-        const entry = list.getEntriesByName('first-contentful-paint')[0];
-        if (entry) done(entry.startTime);
-      }).observe({ type: 'paint', buffered: true });
-    }));
-  } finally {
-    await page.close();
-  }
-}
 
 // Words typed one letter at a time, each letter one input event, then taken back.
 async function filterTimes(browser, url) {
@@ -67,34 +45,7 @@ async function filterTimes(browser, url) {
   }
 }
 
-async function stepTimes(browser, url, count) {
-  const page = await browser.newPage();
-  try {
-    await page.goto(url);
-    await page.keyboard.press('Home');
-    for (let i = 0; i < 10; i++) await page.keyboard.press('PageDown');
-    return await page.evaluate(async (n) => {
-      const times = [];
-      for (let i = 0; i < n; i++) {
-        const start = performance.now();
-        document.dispatchEvent(new KeyboardEvent('keydown', { key: i % 2 ? 'ArrowLeft' : 'ArrowRight', bubbles: true }));
-        await Promise.resolve();
-        document.body.getBoundingClientRect();
-        times.push(performance.now() - start);
-        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-      }
-      return times;
-    }, count);
-  } finally {
-    await page.close();
-  }
-}
-
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await chromium.launch(chromiumOptions);
 try {
   const indexUrl = pathToFileURL(indexFile).href;
   const boardUrl = pathToFileURL(boardFile).href;
@@ -120,7 +71,7 @@ try {
   line('d. first rows shown / a board page\'s first paint', ratios);
   line('   the page with its first records alone / the same', floor);
   const filter = await filterTimes(browser, indexUrl);
-  const step = await stepTimes(browser, boardUrl, filter.length);
+  const step = await stepTimes(browser, boardUrl, filter.length, { backAndForth: true });
   console.log(`${'   a filter keystroke / a step on the board page'.padEnd(58)}${(median(filter) / median(step)).toFixed(2).padStart(6)} (median of ${filter.length} each; the keystroke ${(median(filter) / 16.7).toFixed(2)} of a 60 Hz frame)`);
 } finally {
   await browser.close();

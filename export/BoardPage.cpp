@@ -4,12 +4,10 @@
 #include <array>
 #include <string>
 
+#include "export/PageTemplate.h"
 #include "export/SystemText.h"
 
 namespace {
-
-constexpr std::string_view kMarkerStart = "{{KELVANE_";
-constexpr std::string_view kMarkerEnd = "}}";
 
 constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -103,32 +101,23 @@ bool IsHexColour(std::string_view colour)
 void WriteBoardPage(ByteSink& out, std::string_view pageTemplate, std::string_view baseName, std::string_view colour,
                     std::string_view record, ViewerLanguage language)
 {
-    std::string_view rest = pageTemplate;
-    for (;;) {
-        const std::size_t start = rest.find(kMarkerStart);
-        const std::size_t end = start == std::string_view::npos ? start : rest.find(kMarkerEnd, start);
-        if (end == std::string_view::npos) {
-            out.Write(rest);
-            return;
-        }
-        out.Write(rest.substr(0, start));
-        const std::string_view name = rest.substr(start + kMarkerStart.size(), end - start - kMarkerStart.size());
+    FillPageTemplate(out, pageTemplate, [&](ByteSink& part, std::string_view name) {
         if (name == "TITLE")
-            out.Write(EscapedTitle(baseName));
+            part.Write(EscapedTitle(baseName));
         else if (name == "LANG")
-            out.Write(language == ViewerLanguage::Japanese ? "ja" : "en");
+            part.Write(language == ViewerLanguage::Japanese ? "ja" : "en");
         else if (name == "COLOUR")
-            out.Write(IsHexColour(colour) ? colour : std::string_view{});
+            part.Write(IsHexColour(colour) ? colour : std::string_view{});
         else if (name == "RECORD_LENGTH")
-            out.Write(std::to_string(record.size()));
+            part.Write(std::to_string(record.size()));
         else if (name == "RECORD_HEAD")
-            WriteBase64(out, record.substr(0, RecordHeadLength(record)));
+            WriteBase64(part, record.substr(0, RecordHeadLength(record)));
         else if (name == "RECORD")
-            WriteBase64(out, record.substr(RecordHeadLength(record)));
-        else // not one of ours: left as it stands
-            out.Write(rest.substr(start, end + kMarkerEnd.size() - start));
-        rest.remove_prefix(end + kMarkerEnd.size());
-    }
+            WriteBase64(part, record.substr(RecordHeadLength(record)));
+        else
+            return false;
+        return true;
+    });
 }
 
 std::string ComposeBoardPage(std::string_view pageTemplate, std::string_view baseName, std::string_view colour,

@@ -38,3 +38,18 @@ bool IsTemporaryName(std::string_view name)
             return false;
     return true;
 }
+
+bool CreateUnderFreshName(std::string& path, const std::string& folderPrefix,
+                          const std::function<NewFile(const std::string& path)>& createNew)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        path = folderPrefix + NewTemporaryName();
+        const NewFile made = createNew(path);
+        if (made == NewFile::Made)
+            return true;
+        if (made == NewFile::Failed)
+            break;
+    }
+    path.clear();
+    return false;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,3 +23,11 @@ std::string TemporaryWildcard();
 // Whether the temporaries that killed runs left in the folder known by `folderKey` are
 // still to be swept in this process: true the first time for each key, from any thread.
 bool FirstSweepOf(std::string folderKey);
+
+// Makes a temporary under a fresh name in the folder `folderPrefix` names (with its
+// separator): `createNew(path)` makes a new file there (never opening one that exists)
+// and says how it went; a name another file already has is given up for the next, a few
+// times. Whether one was made; `path` is its path, or empty.
+enum class NewFile { Made, NameTaken, Failed };
+bool CreateUnderFreshName(std::string& path, const std::string& folderPrefix,
+                          const std::function<NewFile(const std::string& path)>& createNew);

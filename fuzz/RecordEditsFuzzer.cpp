@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/recordbox/core/RecordCharacterIndex.h"
-#include "app/recordbox/core/RecordDocument.h"
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/CharacterIndex.h"
+#include "app/recordbox/pango/RecordDocument.h"
+#include "app/recordbox/pango/RecordText.h"
 #include "tests/support/FakeMeasure.h"
 
 namespace {

@@ -12,13 +12,18 @@
 import { candidates, frequent, levels } from './encoding-languages.js';
 
 // Names seen in CA[] that browsers do not know, mapped to the encodings they mean.
-const aliases = {
+export const aliases = {
   cp932: 'shift_jis', 'ms-932': 'shift_jis', 'shift-jis': 'shift_jis', mskanji: 'shift_jis',
   cp936: 'gbk', ms936: 'gbk', 'windows-936': 'gbk', cp949: 'euc-kr', uhc: 'euc-kr', 'euc-cn': 'gbk', eucgb2312: 'gbk', 'euc_cn': 'gbk', gb18030_2000: 'gb18030',
   cp950: 'big5', 'big-5': 'big5', eucjp: 'euc-jp', 'euc_jp': 'euc-jp', euckr: 'euc-kr', 'euc_kr': 'euc-kr',
   utf16: 'utf-16le', 'utf-16': 'utf-16le', utf16le: 'utf-16le', utf16be: 'utf-16be', latin1: 'windows-1252',
   'latin-1': 'windows-1252', iso88591: 'windows-1252', 'iso_8859_1': 'windows-1252', cp1252: 'windows-1252',
   'utf_8': 'utf-8',
+  // The same names without their "-" and "_", as some programs write them.
+  xunicode20utf8: 'utf-8', shiftjis: 'shift_jis', windows31j: 'shift_jis', xsjis: 'shift_jis', xgbk: 'gbk',
+  gb180302000: 'gb18030', euccn: 'gbk', windows936: 'gbk', big5hkscs: 'big5', cnbig5: 'big5', xxbig5: 'big5',
+  windows949: 'euc-kr', ksc56011987: 'euc-kr', iso2022jp: 'iso-2022-jp', windows1252: 'windows-1252',
+  usascii: 'windows-1252',
 };
 
 // The encodings the reader can choose from, in the order the page lists them.
@@ -49,7 +54,7 @@ export function canonical(label) {
   try {
     known = new TextDecoder(name).encoding;
     if (known === 'gbk') known = 'gb18030'; // one decoder reads GB2312, GBK and GB18030
-  } catch {}
+  } catch { /* known stays null */ }
   canonicalNames.set(key, known);
   return known;
 }

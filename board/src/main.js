@@ -14,7 +14,7 @@ const app = document.getElementById('app');
 
 // In a frame of another page the page drops its title and fits the board and the
 // controls into the frame (the viewer does the same when the address asks, "#embed").
-let framed = false;
+let framed;
 try {
   framed = window.self !== window.top;
 } catch {

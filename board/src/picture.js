@@ -3,6 +3,7 @@
 // or shows in a printed kifu figure. Everything is given by attributes, with no style
 // sheet, so that the SVG looks the same wherever it is opened.
 import { starPoints } from './board-drawing.js';
+import { wood } from './wood.js';
 
 const cell = 24;
 const edge = cell * 1.8;
@@ -12,7 +13,7 @@ const at = (i) => edge + i * cell;
 // The board's colours on the screen, and black and white for print.
 export const styles = {
   board: {
-    background: '#e9b55f', frame: '#b7812f', line: '#3b1d06', coordinate: '#3b1d06',
+    background: wood, frame: '#b7812f', line: '#3b1d06', coordinate: '#3b1d06',
     black: '#111111', blackEdge: '#000000', white: '#ffffff', whiteEdge: '#6b6b6b', lineWidth: 1,
   },
   print: {
@@ -96,6 +97,7 @@ function markShapes({ type, label = '' }, x, y, sign, style) {
 }
 
 // Characters that XML does not allow, and those it does not want in text.
+// eslint-disable-next-line no-control-regex -- control characters are what it takes out
 const notXml = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
 const escapeXml = (text) => String(text).replace(notXml, '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 const number = (n) => String(Math.round(n * 100) / 100);

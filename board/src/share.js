@@ -5,6 +5,7 @@ import { boardScene, drawScene, svgText } from './picture.js';
 
 // A name that every system takes for a file: no separators, no characters Windows refuses.
 export function fileName(base, suffix) {
+  // eslint-disable-next-line no-control-regex -- control characters are what it takes out
   const safe = String(base).replace(/[\u0000-\u001f\u007f/\\:*?"<>|]/g, '_').replace(/^[\s.]+|[\s.]+$/g, '');
   return (safe || 'game') + suffix;
 }
@@ -66,7 +67,7 @@ export async function copyText(text) {
     field.className = 'kv-offscreen';
     document.body.append(field);
     field.select();
-    let copied = false;
+    let copied;
     try {
       copied = document.execCommand('copy');
     } catch {

@@ -1,5 +1,6 @@
 #include "export/index/IndexEntry.h"
 
+#include "export/Utf8Sequence.h"
 #include "export/index/RecordBytes.h"
 
 namespace {
@@ -33,15 +34,6 @@ void AppendAscii(std::string& out, unsigned c)
     }
 }
 
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i)
-{
-    // The longest prefix of text[i..] that is valid UTF-8 of one character, or 0.
-    for (std::size_t length = 2; length <= 4 && i + length <= text.size(); ++length)
-        if (IsValidUtf8(text.substr(i, length)))
-            return length;
-    return 0;
-}
-
 } // namespace
 
 std::string ValidUtf8(std::string_view bytes)
@@ -54,7 +46,7 @@ std::string ValidUtf8(std::string_view bytes)
         if (c < 0x80) {
             out += static_cast<char>(c);
             ++i;
-        } else if (const std::size_t length = Utf8SequenceLength(bytes, i); length > 0) {
+        } else if (const std::size_t length = ValidUtf8SequenceLength(bytes.substr(i)); length > 0) {
             out.append(bytes.substr(i, length));
             i += length;
         } else {

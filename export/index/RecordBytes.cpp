@@ -86,22 +86,28 @@ const LabelPairing* KnownLabel(std::string_view value)
     return nullptr;
 }
 
-// Latin-1 text has its letters one at a time among ASCII ones, where the double-byte
-// encodings put two bytes over 0x7F side by side or use 0x81-0x9F as lead bytes.
+// Latin-1 text has its letters among ASCII ones, one at a time or two side by side (ção,
+// Þó), where the double-byte encodings write runs of bytes over 0x7F or use 0x81-0x9F as
+// lead bytes. (Two high bytes side by side hide no ASCII in either reading.)
 bool LooksSingleByte(std::string_view bytes)
 {
-    bool high = false, previousHigh = false;
+    const auto letter = [](unsigned b) { return b >= 0xC0 && b != 0xD7 && b != 0xF7; };
+    bool high = false;
+    unsigned previous = 0; // the byte before, when it was over 0x7F, and how many in a row
+    std::size_t run = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned b = Byte(bytes, i);
         if (b < 0x80) {
-            previousHigh = false;
+            run = 0;
             continue;
         }
-        if (previousHigh)
+        if (run > 1 || (run == 1 && !(letter(previous) && letter(b))))
             return false;
         if (b >= 0x81 && b <= 0x9F && !(b >= 0x91 && b <= 0x97) && b != 0x85)
             return false;
-        high = previousHigh = true;
+        previous = b;
+        ++run;
+        high = true;
     }
     return high;
 }
@@ -349,4 +355,19 @@ RecordBytes ExamineRecordBytes(std::string_view bytes)
         record.evidence = "CA[" + label.value + "]";
     record.evidence += HighByteSample(bytes, kMostSample, record.pairing);
     return record;
+}
+
+std::vector<std::string_view> EncodingLabels()
+{
+    std::vector<std::string_view> labels;
+    for (const LabelPairing& known : kLabels)
+        labels.push_back(known.label);
+    return labels;
+}
+
+std::optional<LabelledEncoding> EncodingOfLabel(std::string_view label)
+{
+    if (const LabelPairing* known = KnownLabel(label))
+        return LabelledEncoding{known->pairing, known->utf8};
+    return std::nullopt;
 }

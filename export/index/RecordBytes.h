@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the index needs to know about a record's text encoding, from its bytes alone.
 //
@@ -43,3 +45,13 @@ struct DeclaredLabel {
     std::string value;
 };
 DeclaredLabel FindDeclaredLabel(std::string_view bytes);
+
+// The encodings a CA[] value may name, as the index pairs their bytes (names compared
+// lower-case without blanks, "-" and "_"); nothing for a name it does not know, whose
+// record's bytes are then weighed.
+struct LabelledEncoding {
+    BytePairing pairing = BytePairing::None;
+    bool utf8 = false;
+};
+std::optional<LabelledEncoding> EncodingOfLabel(std::string_view label);
+std::vector<std::string_view> EncodingLabels(); // the names it knows, in that form

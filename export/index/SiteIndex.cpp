@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "export/OutputPaths.h"
+#include "export/PageTemplate.h"
 #include "export/SafeReplace.h"
 #include "export/SystemText.h"
 #include "export/index/FileStamp.h"
@@ -150,19 +151,9 @@ std::string FirstPositionMarkerPath()
 void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage language, std::size_t entries,
                     const std::function<void(ByteSink&, std::size_t)>& writeEntry, bool firstPosition)
 {
-    constexpr std::string_view kStart = "{{KELVANE_", kEnd = "}}";
-    std::string_view rest = pageTemplate;
-    for (;;) {
-        const std::size_t start = rest.find(kStart);
-        const std::size_t end = start == std::string_view::npos ? start : rest.find(kEnd, start);
-        if (end == std::string_view::npos) {
-            out.Write(rest);
-            return;
-        }
-        out.Write(rest.substr(0, start));
-        const std::string_view name = rest.substr(start + kStart.size(), end - start - kStart.size());
+    FillPageTemplate(out, pageTemplate, [&](ByteSink& part, std::string_view name) {
         if (name == "LANG") {
-            out.Write(language == ViewerLanguage::Japanese ? "ja" : "en");
+            part.Write(language == ViewerLanguage::Japanese ? "ja" : "en");
         } else if (name == "INDEX_HEAD" || name == "INDEX") {
             // The first rows come before the page's script, the rest after it: the script
             // shows the first ones while the browser is still reading the others.
@@ -170,19 +161,19 @@ void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage
             const std::size_t from = head ? 0 : std::min(entries, kHeadRecords);
             const std::size_t to = head ? std::min(entries, kHeadRecords) : entries;
             if (head)
-                out.Write(firstPosition ? "{\"first\":1,\"records\":[" : "{\"first\":0,\"records\":[");
+                part.Write(firstPosition ? "{\"first\":1,\"records\":[" : "{\"first\":0,\"records\":[");
             else
-                out.Write("{\"records\":[");
+                part.Write("{\"records\":[");
             for (std::size_t i = from; i < to; ++i) {
-                out.Write(i == from ? "\n" : ",\n");
-                writeEntry(out, i);
+                part.Write(i == from ? "\n" : ",\n");
+                writeEntry(part, i);
             }
-            out.Write(from == to ? "]}" : "\n]}");
+            part.Write(from == to ? "]}" : "\n]}");
         } else {
-            out.Write(rest.substr(start, end + kEnd.size() - start));
+            return false;
         }
-        rest.remove_prefix(end + kEnd.size());
-    }
+        return true;
+    });
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "export/FileErrors.h"
+#include "export/ReplaceThroughTemporary.h"
 #include "export/SaveBatch.h"
 #include "export/SystemPath.h"
 #include "export/TemporaryNames.h"
@@ -110,21 +111,16 @@ public:
     bool Create(const std::string& folder, const TargetMode& target)
     {
         folder_ = folder;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            path_ = folder + "/" + NewTemporaryName();
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
-                // Held until the rename: tells a later run's clean-up that this one lives.
-                (void)::flock(fd_, LOCK_EX | LOCK_NB);
-                if (target.exists)
-                    (void)::fchmod(fd_, target.mode);
-                return true;
-            }
-            if (errno != EEXIST)
-                break;
-        }
-        path_.clear();
-        return false;
+        return CreateUnderFreshName(path_, folder + "/", [&](const std::string& path) {
+            fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd_ < 0)
+                return errno == EEXIST ? NewFile::NameTaken : NewFile::Failed;
+            // Held until the rename: tells a later run's clean-up that this one lives.
+            (void)::flock(fd_, LOCK_EX | LOCK_NB);
+            if (target.exists)
+                (void)::fchmod(fd_, target.mode);
+            return NewFile::Made;
+        });
     }
     ~TemporaryFile()
     {
@@ -189,20 +185,9 @@ private:
 
 } // namespace
 
-void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch* batch)
+void ReplaceThroughTemporary(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
+                             SaveBatch* batch, bool waitForDisk)
 {
-    SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
-}
-
-namespace {
-
-void Replace(const std::string& path, const std::function<void(ByteSink&)>& writeContent, SaveBatch* batch,
-             bool waitForDisk)
-{
-    // A NUL byte would silently cut the name short at the system call.
-    if (path.find('\0') != std::string::npos)
-        throw FileCreateError(path);
-
     const std::string target = FollowLinks(path, path);
     const TargetMode mode = CheckTargetWritable(target, path);
     const std::string folder = FolderPart(target);
@@ -227,17 +212,4 @@ void Replace(const std::string& path, const std::function<void(ByteSink&)>& writ
         throw StreamWriteError();
     if (!temporary.MoveOver(target, waitForDisk))
         throw FileCreateError(path);
-}
-
-} // namespace
-
-void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     SaveBatch* batch)
-{
-    Replace(path, writeContent, batch, true);
-}
-
-void ReplaceFileWithoutWaiting(const std::string& path, const std::function<void(ByteSink&)>& writeContent)
-{
-    Replace(path, writeContent, nullptr, false);
 }

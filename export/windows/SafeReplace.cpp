@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "export/FileErrors.h"
+#include "export/ReplaceThroughTemporary.h"
 #include "export/SystemPath.h"
 #include "export/TemporaryNames.h"
 
@@ -64,17 +65,13 @@ public:
     // Creates a new temporary in `folder`; false when the folder cannot hold one.
     bool Create(const std::string& folder)
     {
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            path_ = Join(folder, NewTemporaryName());
-            handle_ = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        return CreateUnderFreshName(path_, Join(folder, ""), [&](const std::string& path) {
+            handle_ = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_HIDDEN, nullptr);
             if (handle_ != INVALID_HANDLE_VALUE)
-                return true;
-            if (GetLastError() != ERROR_FILE_EXISTS)
-                break;
-        }
-        path_.clear();
-        return false;
+                return NewFile::Made;
+            return GetLastError() == ERROR_FILE_EXISTS ? NewFile::NameTaken : NewFile::Failed;
+        });
     }
     ~TemporaryFile()
     {
@@ -127,19 +124,10 @@ private:
 
 } // namespace
 
-void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch* batch)
+// Each file is moved over its target at once: a batch waits for nothing here.
+void ReplaceThroughTemporary(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
+                             SaveBatch*, bool waitForDisk)
 {
-    SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
-}
-
-namespace {
-
-void Replace(const std::string& path, const std::function<void(ByteSink&)>& writeContent, bool waitForDisk)
-{
-    // A NUL byte would silently cut the name short at the system call.
-    if (path.find('\0') != std::string::npos)
-        throw FileCreateError(path);
-
     CheckTargetWritable(path);
     const std::string folder = FolderPart(path);
     RemoveStaleTemporaries(folder);
@@ -151,17 +139,4 @@ void Replace(const std::string& path, const std::function<void(ByteSink&)>& writ
         throw StreamWriteError();
     if (!temporary.MoveOver(path, waitForDisk))
         throw FileCreateError(path);
-}
-
-} // namespace
-
-void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     SaveBatch*)
-{
-    Replace(path, writeContent, true);
-}
-
-void ReplaceFileWithoutWaiting(const std::string& path, const std::function<void(ByteSink&)>& writeContent)
-{
-    Replace(path, writeContent, false);
 }

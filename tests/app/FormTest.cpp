@@ -152,7 +152,7 @@ TEST_F(Form, ControlsAreBuiltAsTheFormDescribesThem)
     }
     EXPECT_TRUE(dynamic_cast<wxStaticText*>(form->Label3));
     EXPECT_TRUE(dynamic_cast<wxButton*>(form->Button1));
-    EXPECT_TRUE(dynamic_cast<wxTextCtrl*>(form->Edit1));
+    EXPECT_TRUE(dynamic_cast<wxTextCtrl*>(form->ColourField));
 
     // Tab order: the focusable controls, in the order Tab visits them.
     std::vector<std::string> tabOrder;
@@ -194,9 +194,9 @@ TEST_F(Form, StartsWithTheClipboardsBytesAndEmptyNameAndLabel)
         EXPECT_EQ(form->Memo1->GetBytes(), bytes);
         EXPECT_EQ(form->GetTitle(), " Kelvane");
         EXPECT_EQ(wxTheApp->GetAppDisplayName(), "Kelvane");
-        EXPECT_EQ(form->Edit2->GetValue(), "");
+        EXPECT_EQ(form->NameField->GetValue(), "");
         EXPECT_EQ(form->Label3->GetLabel(), "");
-        EXPECT_EQ(form->Edit1->GetValue(), "f8e0e0");
+        EXPECT_EQ(form->ColourField->GetValue(), "f8e0e0");
         EXPECT_TRUE(form->RadioButton1->GetValue());
         EXPECT_FALSE(form->RadioButton2->GetValue());
         form.reset();
@@ -231,8 +231,8 @@ TEST_F(Form, MakeFilesWritesSkipsAndFails)
     // Written.
     form->Label3->SetLabel("");
     form->Memo1->SetBytes(record);
-    form->Edit2->ChangeValue(wxString::FromUTF8("棋聖 7.sgf"));
-    form->Edit1->ChangeValue("ffffff");
+    form->NameField->ChangeValue(wxString::FromUTF8("棋聖 7.sgf"));
+    form->ColourField->ChangeValue("ffffff");
     form->RadioButton2->SetValue(true);
     Press(form->Button1);
     EXPECT_EQ(form->Label3->GetLabel(), "Make Files OK");
@@ -250,14 +250,14 @@ TEST_F(Form, MakeFilesWritesSkipsAndFails)
     EXPECT_TRUE(dialogs.seen[0].icon) << "the stop icon is shown";
     EXPECT_EQ(form->Label3->GetLabel(), "");
     EXPECT_EQ(form->Memo1->GetBytes(), record) << "the window keeps its state";
-    EXPECT_EQ(form->Edit2->GetValue(), wxString::FromUTF8("棋聖 7.sgf"));
+    EXPECT_EQ(form->NameField->GetValue(), wxString::FromUTF8("棋聖 7.sgf"));
 }
 
 TEST_F(Form, ResetTakesTheNewClipboardAndEmptiesNameAndLabel)
 {
     Open("(;C[first])");
-    form->Edit2->ChangeValue("game");
-    form->Edit1->ChangeValue("ffffff");
+    form->NameField->ChangeValue("game");
+    form->ColourField->ChangeValue("ffffff");
     form->RadioButton2->SetValue(true);
     form->Label3->SetLabel("Make Files OK");
     form->Memo1->Window().SetFocus();
@@ -266,16 +266,15 @@ TEST_F(Form, ResetTakesTheNewClipboardAndEmptiesNameAndLabel)
     Press(form->Button2);
     Pump();
     EXPECT_EQ(form->Memo1->GetBytes(), "(;C[second]\r\n)");
-    EXPECT_EQ(form->Edit2->GetValue(), "");
+    EXPECT_EQ(form->NameField->GetValue(), "");
     EXPECT_EQ(form->Label3->GetLabel(), "");
-    EXPECT_EQ(form->Edit1->GetValue(), "ffffff");
+    EXPECT_EQ(form->ColourField->GetValue(), "ffffff");
     EXPECT_TRUE(form->RadioButton2->GetValue());
-    EXPECT_EQ(wxWindow::FindFocus(), form->Edit2);
+    EXPECT_EQ(wxWindow::FindFocus(), form->NameField);
 }
 
 TEST_F(Form, TimerMovesTheFocusOnceOnly)
 {
-    FocusFlag = 0;
     Open("(;)");
     EXPECT_TRUE(form->Timer1.IsRunning());
     EXPECT_EQ(form->Timer1.GetInterval(), 1000);
@@ -283,14 +282,14 @@ TEST_F(Form, TimerMovesTheFocusOnceOnly)
     form->Memo1->Window().SetFocus();
     Pump();
     ASSERT_EQ(wxWindow::FindFocus(), &form->Memo1->Window());
-    ASSERT_TRUE(PumpUntil([&] { return FocusFlag == 1; }, std::chrono::seconds(5))) << "no tick";
+    ASSERT_TRUE(PumpUntil([&] { return form->FocusFlag == 1; }, std::chrono::seconds(5))) << "no tick";
     Pump();
-    EXPECT_EQ(wxWindow::FindFocus(), form->Edit2);
+    EXPECT_EQ(wxWindow::FindFocus(), form->NameField);
 
     form->Memo1->Window().SetFocus();
     Pump(std::chrono::milliseconds(1300)); // a later tick changes nothing
     EXPECT_EQ(wxWindow::FindFocus(), &form->Memo1->Window());
-    EXPECT_EQ(FocusFlag, 1);
+    EXPECT_EQ(form->FocusFlag, 1);
 }
 
 TEST_F(Form, PasteGoesInByteForByte)

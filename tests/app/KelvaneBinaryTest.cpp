@@ -12,6 +12,7 @@
 
 #include "export/ViewerPage.h"
 #include "tests/app/WindowTestSupport.h"
+#include "tests/support/ChildProgram.h"
 
 namespace {
 
@@ -116,24 +117,16 @@ public:
     // With `log`, what the program says of its clipboard reads goes into that file; with
     // `bus`, the program runs on that session bus, its fields seen as a screen reader sees them.
     explicit Program(const char* folder = nullptr, const char* log = nullptr, const SessionBus* bus = nullptr)
-        : bus_(bus)
+        : bus_(bus), child_(KELVANE_BINARY, folder, [=] {
+              if (bus)
+                  bus->Enter();
+              if (log)
+                  ChildProgram::LogTo(log);
+          })
     {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (bus)
-                bus->Enter();
-            if (log) {
-                ::setenv("G_MESSAGES_DEBUG", "Kelvane", 1);
-                const int file = ::open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                ::dup2(file, STDOUT_FILENO); // GLib writes debug messages there
-                ::dup2(file, STDERR_FILENO);
-            }
-            ::execl(KELVANE_BINARY, KELVANE_BINARY, folder, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
     }
     // This program's window named `name`, once it is mapped (see WaitForWindow).
-    std::string Window(const std::string& name) const { return WaitForWindow(name, pid_); }
+    std::string Window(const std::string& name) const { return WaitForWindow(name, child_.Pid()); }
     // Waits, for a program started on a bus, until the form's timer has moved the focus
     // into the file name field, which it does once, about a second after the start: a
     // click or a key that comes before would find the focus taken from under it. The
@@ -142,7 +135,7 @@ public:
     {
         Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
         return bus_ && Shell(bus_->Environment() + " " + DEBIAN_PYTHON3 + " " + WAIT_FOR_FOCUS + " " +
-                             std::to_string(pid_) + " 'File Name'") == 0;
+                             std::to_string(child_.Pid()) + " 'File Name'") == 0;
     }
     // Answers `dialog` with Return, as a user would, until the program ends; its exit
     // status (-1 if it did not end). A key that comes before the dialog has the focus
@@ -150,13 +143,6 @@ public:
     int AnswerAndWait(const std::string& dialog)
     {
         return RepeatUntilEnded("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return", 5);
-    }
-    ~Program()
-    {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
     }
     // Asks `window` to close, once, as a window manager would, and gives the exit status
     // (-1 if the program did not end). A mapped window takes a close request at any
@@ -178,18 +164,16 @@ private:
     // status. A command that fails (a close request the X server refused) is a failure.
     int RepeatUntilEnded(const std::string& command, int attempts)
     {
-        int status = 0;
         const auto wait = attempts == 1 ? std::chrono::seconds(20) : std::chrono::seconds(2);
-        for (int attempt = 0; attempt < attempts && !exited_; ++attempt) {
+        for (int attempt = 0; attempt < attempts && !child_.Ended(); ++attempt) {
             EXPECT_EQ(Shell(command), 0) << command;
-            exited_ = PumpUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, wait);
+            PumpUntil([&] { return child_.Ended(); }, wait);
         }
-        return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return child_.ExitStatus();
     }
 
     const SessionBus* bus_ = nullptr;
-    pid_t pid_ = -1;
-    bool exited_ = false;
+    ChildProgram child_;
 };
 
 TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)

@@ -3,8 +3,10 @@
 // coordinates in both languages, and text from a record kept as text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { naming } from '../../board/src/coords.js';
 import { boardScene, styles, svgText } from '../../board/src/picture.js';
+import { wood } from '../../board/src/wood.js';
 
 const empty = (w, h, value = 0) => Array.from({ length: h }, () => Array(w).fill(value));
 
@@ -85,4 +87,9 @@ test('text from a record stays text in the SVG file', () => {
     assert.ok(svg.includes(`<title>${expected}</title>`), label);
     assert.ok(!svg.includes('<script'), label);
   }
+});
+
+test('the style sheets\' wood is the scripts\' wood', () => {
+  const sheet = readFileSync(new URL('../../board/src/wood.css', import.meta.url), 'utf8');
+  assert.equal(/--kv-wood:\s*([^;\s]+)/.exec(sheet)?.[1], wood);
 });

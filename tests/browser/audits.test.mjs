@@ -1,8 +1,8 @@
-// The board pages under the audits web developers run on every page: axe-core with the
-// WCAG 2.2 A and AA rules and its best practices (no violation, in Chromium and Firefox,
-// English and Japanese, at desktop and phone width, with move numbers on and a variation
-// shown), and Lighthouse's accessibility, best-practice and SEO categories over loopback
-// HTTP in Chromium (100, 100 and at least 90).
+// The board pages and the site's index page under the audits web developers run on every
+// page: axe-core with the WCAG 2.2 A and AA rules and its best practices (no violation, in
+// Chromium and Firefox, English and Japanese, at desktop and phone width; a board page also
+// with move numbers on and a variation shown), and Lighthouse's accessibility,
+// best-practice and SEO categories over loopback HTTP in Chromium (100, 100 and at least 90).
 //
 // KELVANE_EXPORT names the kelvane-export to run (default: build/cli/kelvane-export).
 // BOARD_ENGINES limits the engines for axe (e.g. "chromium"); both run by default.
@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -30,6 +30,9 @@ const pages = [
   { name: 'variations-ja', record: Buffer.from(variations), language: 'japanese' },
 ];
 
+// The site's index of those records, in each language (index-en.htm, index-ja.htm).
+const indexLanguages = [['index-en', 'english'], ['index-ja', 'japanese']];
+
 let site;
 const exported = new Map();
 
@@ -43,6 +46,12 @@ before(() => {
   site = mkdtempSync(join(tmpdir(), 'kelvane-audit-'));
   for (const folder of ['Board', 'TavlioEng', 'TavlioJpn']) mkdirSync(join(site, 'HTML', folder), { recursive: true });
   for (const page of pages) exported.set(page.name, exportPage(page));
+  for (const [name, language] of indexLanguages) {
+    execFileSync(exporter, ['--index', '--language', language], { cwd: site });
+    const file = join(site, 'HTML', 'Board', `${name}.htm`);
+    copyFileSync(join(site, 'HTML', 'Board', 'index.htm'), file);
+    exported.set(name, file);
+  }
 });
 
 after(() => {
@@ -81,22 +90,33 @@ for (const engine of chosen) {
     before(async () => { browser = await engines[engine](); });
     after(async () => { await browser?.close(); });
 
-    for (const { name } of pages) {
-      test(`${name}: no violation at desktop and phone width`, async () => {
-        for (const [width, height] of [[1280, 800], [360, 740]]) {
-          const page = await browser.newPage();
-          try {
-            await (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
-            await page.goto(urlOf(exported.get(name)));
-            await whole(page);
-            assert.deepEqual(await axeViolations(page), [], `${width} wide, first position`);
-            await showVariation(page);
-            assert.deepEqual(await axeViolations(page), [], `${width} wide, a variation shown with move numbers`);
-          } finally {
-            await page.close();
-          }
+    // Opens the page `name` at each size in turn, drawn whole, for `check`.
+    async function atSizes(name, sizes, check) {
+      for (const [width, height] of sizes) {
+        const page = await browser.newPage();
+        try {
+          await (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
+          await page.goto(urlOf(exported.get(name)));
+          await whole(page);
+          await check(page, width);
+        } finally {
+          await page.close();
         }
-      });
+      }
+    }
+
+    for (const { name } of pages) {
+      test(`${name}: no violation at desktop and phone width`, () => atSizes(name, [[1280, 800], [360, 740]], async (page, width) => {
+        assert.deepEqual(await axeViolations(page), [], `${width} wide, first position`);
+        await showVariation(page);
+        assert.deepEqual(await axeViolations(page), [], `${width} wide, a variation shown with move numbers`);
+      }));
+    }
+
+    for (const [name] of indexLanguages) {
+      test(`${name}: no violation at desktop and phone width`, () => atSizes(name, [[1280, 800], [390, 844]], async (page, width) => {
+        assert.deepEqual(await axeViolations(page), [], `${width} wide`);
+      }));
     }
   });
 }
@@ -127,7 +147,7 @@ describe('Lighthouse in Chromium over loopback HTTP', () => {
     await new Promise((done) => (server ? server.close(done) : done()));
   });
 
-  for (const { name } of pages.filter((p) => p.name !== 'variations')) {
+  for (const name of [...pages.filter((p) => p.name !== 'variations').map((p) => p.name), ...indexLanguages.map(([n]) => n)]) {
     test(`${name}: accessibility 100, best practices 100, SEO at least 90`, async (t) => {
       const url = `${origin}/${encodeURIComponent(`${name}.htm`)}`;
       const result = await lighthouse(url, { port: chrome.port, logLevel: 'error', output: 'json' }, {

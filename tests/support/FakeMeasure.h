@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/recordbox/core/RecordCharacters.h"
-#include "app/recordbox/core/RecordText.h"
-#include "app/recordbox/core/TextMeasure.h"
+#include "app/recordbox/pango/RecordCharacters.h"
+#include "app/recordbox/pango/RecordText.h"
+#include "app/recordbox/pango/TextMeasure.h"
 
 // Fonts of fixed widths for the record box's layout: 8 for a character of ASCII, 16 for
 // any other. Each counts the bytes it is given, to show how much a step measures.

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/Shell.h"
 
@@ -140,41 +141,26 @@ public:
     // An X program runs on the desktop's own X server, which takes programs of the
     // compositor's user only.
     explicit Program(Kind kind = WaylandProgram)
+        : child_(KELVANE_BINARY, nullptr, [kind] {
+              ChildProgram::LogTo("kelvane.log");
+              if (kind == XProgram) {
+                  ::setenv("DISPLAY", std::getenv("KELVANE_XWAYLAND_DISPLAY"), 1);
+                  ::setenv("GDK_BACKEND", "x11", 1);
+                  ::unsetenv("WAYLAND_DISPLAY");
+                  if (::geteuid() == 0)
+                      ::execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KELVANE_BINARY,
+                               static_cast<char*>(nullptr));
+              }
+          })
     {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("G_MESSAGES_DEBUG", "Kelvane", 1);
-            const int log = ::open("kelvane.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(log, STDOUT_FILENO); // GLib writes debug messages there
-            ::dup2(log, STDERR_FILENO);
-            if (kind == XProgram) {
-                ::setenv("DISPLAY", std::getenv("KELVANE_XWAYLAND_DISPLAY"), 1);
-                ::setenv("GDK_BACKEND", "x11", 1);
-                ::unsetenv("WAYLAND_DISPLAY");
-                if (::geteuid() == 0)
-                    ::execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KELVANE_BINARY,
-                             static_cast<char*>(nullptr));
-            }
-            ::execl(KELVANE_BINARY, KELVANE_BINARY, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
     }
-    ~Program()
-    {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
 
     std::string Log() const { return ReadBytes("kelvane.log"); }
 
     // The processor time the program has used so far, in seconds.
     double ProcessorSeconds() const
     {
-        const std::string stat = ReadBytes("/proc/" + std::to_string(pid_) + "/stat");
+        const std::string stat = ReadBytes("/proc/" + std::to_string(child_.Pid()) + "/stat");
         const auto fields = stat.rfind(')'); // after the name, which may hold blanks
         unsigned long user = 0, system = 0;
         if (fields == std::string::npos ||
@@ -200,14 +186,12 @@ public:
     int CloseAndWait()
     {
         Shell("swaymsg '[title=\"^ Kelvane$\"] kill' >/dev/null");
-        int status = 0;
-        exited_ = WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
-        return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        WaitUntil([&] { return child_.Ended(); });
+        return child_.ExitStatus();
     }
 
 private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
+    ChildProgram child_;
 };
 
 constexpr const char* kText = "bytes of text";

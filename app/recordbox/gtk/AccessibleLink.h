@@ -8,8 +8,8 @@
 
 #include <atk/atk.h>
 
-#include "app/recordbox/RecordBoxObserver.h"
-#include "app/recordbox/core/AccessibleOffsets.h"
+#include "app/recordbox/pango/RecordView.h"
+#include "app/recordbox/pango/AccessibleOffsets.h"
 #include "app/recordbox/gtk/DrawnRecordBox.h"
 
 // Between the drawn record box and its accessible object: the object's questions reach
@@ -17,7 +17,7 @@
 // changes come back through it as ATK's signals (text-changed::delete, told before the
 // text goes, as GTK's text view tells it, ::insert, text-caret-moved and
 // text-selection-changed).
-class AccessibleLink : public RecordBoxObserver {
+class AccessibleLink : public RecordChanges {
 public:
     AccessibleLink(DrawnRecordBox& box, AtkObject* accessible) : box_(&box), accessible_(accessible) {}
 
@@ -38,19 +38,23 @@ public:
         if (const auto gone = offsets_.Replacing(Bytes(), at, removed))
             g_signal_emit_by_name(accessible_, "text-changed::delete", ToInt(gone->start), ToInt(gone->count));
     }
-    void TextReplaced(std::size_t at, std::size_t, std::size_t inserted) override
+    void TextReplaced(const RecordText::Change& change) override
     {
-        if (const auto came = offsets_.Replaced(Bytes(), at, inserted))
-            g_signal_emit_by_name(accessible_, "text-changed::insert", ToInt(came->start), ToInt(came->count));
+        if (change.removed > 0 || change.inserted > 0) {
+            if (const auto came = offsets_.Replaced(Bytes(), change.at, change.inserted))
+                g_signal_emit_by_name(accessible_, "text-changed::insert", ToInt(came->start), ToInt(came->count));
+        }
+        SelectionMoved();
     }
-    void CaretMoved() override
+    void SelectionMoved() override
     {
         if (offsets_.SelectionIs(box_->GetSelectionStart(), box_->GetSelectionEnd()))
             g_signal_emit_by_name(accessible_, "text-selection-changed");
         if (const auto caret = offsets_.CaretIs(Bytes(), box_->GetCurrentPos()))
             g_signal_emit_by_name(accessible_, "text-caret-moved", ToInt(*caret));
     }
-    void BoxDestroyed() override { box_ = nullptr; }
+    // The box is going away; nothing more is told.
+    void BoxDestroyed() { box_ = nullptr; }
 
     static gint ToInt(std::size_t n) { return static_cast<gint>(std::min<std::size_t>(n, INT_MAX)); }
 

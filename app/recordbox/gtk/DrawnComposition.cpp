@@ -17,7 +17,7 @@
 
 #include "app/recordbox/gtk/InputMethod.h"
 #include "app/recordbox/gtk/DrawnRecordBox.h"
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/RecordCharacters.h"
 
 void DrawnRecordBox::CompositionChanged()
 {

@@ -12,6 +12,7 @@
 
 #include "app/platform/Clipboard.h"
 #include "app/platform/gtk/PrimarySelection.h"
+#include "app/recordbox/gtk/AccessibleLink.h"
 #include "app/recordbox/gtk/DrawnBoxSupport.h"
 #include "app/recordbox/gtk/InputMethod.h"
 #include "app/recordbox/gtk/RecordBoxAccessible.h"
@@ -197,11 +198,8 @@ void DrawnRecordBox::TextReplaced(const RecordText::Change& change)
     EnsureCaretVisible();
     UpdateScrollBars(); // a line grown wider, or the widest narrower, at once
     Refresh();
-    if (observer_) {
-        if (change.removed > 0 || change.inserted > 0)
-            observer_->TextReplaced(change.at, change.removed, change.inserted);
-        observer_->CaretMoved();
-    }
+    if (observer_)
+        observer_->TextReplaced(change);
 }
 
 void DrawnRecordBox::SelectionMoved()
@@ -211,7 +209,7 @@ void DrawnRecordBox::SelectionMoved()
     EnsureCaretVisible();
     Refresh();
     if (observer_)
-        observer_->CaretMoved();
+        observer_->SelectionMoved();
 }
 
 void DrawnRecordBox::OverwriteSwitched()

@@ -14,11 +14,11 @@
 #include <wx/window.h>
 
 #include "app/recordbox/RecordBox.h"
-#include "app/recordbox/RecordBoxObserver.h"
-#include "app/recordbox/core/RecordDocument.h"
-#include "app/recordbox/core/RecordEditor.h"
-#include "app/recordbox/core/RecordView.h"
+#include "app/recordbox/pango/RecordDocument.h"
+#include "app/recordbox/pango/RecordEditor.h"
+#include "app/recordbox/pango/RecordView.h"
 
+class AccessibleLink;
 class InputMethod;
 class wxGraphicsContext;
 
@@ -73,8 +73,9 @@ public:
     std::size_t GetFirstVisibleLine() const { return topLine_; }
     int GetLineHeight() const { return lineHeight_; }
 
-    // One observer (the accessible object) is told of edits and caret moves.
-    void SetObserver(RecordBoxObserver* observer) { observer_ = observer; }
+    // The accessible object's link is told of edits and caret moves as the box is, and
+    // that the box goes away.
+    void SetObserver(AccessibleLink* observer) { observer_ = observer; }
 
     void CopySelection() { editor_.Copy(); }
     void CutSelection() { editor_.Cut(); }
@@ -192,7 +193,7 @@ private:
     std::optional<std::size_t> dragOverAt_; // where a drag from outside the box would go
     wxTimer blink_, selectScroll_; // selectScroll_: scrolls while selecting past an edge
     std::vector<CaretStop> compositionStops_; // where a caret stands in it, as drawn
-    RecordBoxObserver* observer_ = nullptr;
+    AccessibleLink* observer_ = nullptr;
     // Last, so that it goes first, while the rest of the box is still whole.
     std::unique_ptr<InputMethod> inputMethod_;
 };

@@ -11,7 +11,7 @@
 
 #include "app/recordbox/gtk/DrawnBoxSupport.h"
 #include "app/recordbox/gtk/DrawnRecordBox.h"
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/RecordCharacters.h"
 
 void DrawnRecordBox::OnPaint(wxPaintEvent&)
 {

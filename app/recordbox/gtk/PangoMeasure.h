@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/recordbox/core/TextMeasure.h"
+#include "app/recordbox/pango/TextMeasure.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoFontDescription PangoFontDescription;

@@ -10,7 +10,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/RecordCharacters.h"
 #include "app/recordbox/gtk/AccessibleLink.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // view). Only the rows in view are in the document: a site of tens of thousands of games
 // costs what a screenful does.
 import { columns, filterOrder, haystack, Haystacks, Rows, sortOrder } from './rows.js';
+import { description } from './description.js';
 import { el } from './el.js';
 import { drawPosition } from './picture.js';
 import { rowView } from './row-view.js';
@@ -99,8 +100,6 @@ let heading;
 let caption;
 let headerCells = [];
 const rendered = new Map(); // row index -> its tr, for the rows drawn
-let first = 0;
-let last = -1;
 
 
 // The pictures are drawn once the rows they belong to are on the screen: a keystroke in
@@ -153,8 +152,6 @@ function render(extra = overscan) {
   const viewBottom = viewTop + viewHeight;
   const from = Math.max(0, Math.floor(viewTop / rowHeight) - extra);
   const to = Math.min(total - 1, Math.ceil(viewBottom / rowHeight) - 1 + extra);
-  first = from;
-  last = to;
   const keep = new Map();
   for (let p = from; p <= to; p++) {
     const index = shown[p];
@@ -206,6 +203,7 @@ function renderChrome() {
   const words = t();
   root.lang = lang;
   document.title = words.title;
+  document.querySelector('meta[name="description"]')?.setAttribute('content', description(lang));
   heading.textContent = words.title;
   caption.textContent = words.caption;
   filterBox.previousSibling.textContent = words.filter;

@@ -1,6 +1,7 @@
 // A row's small picture of its game's position: a canvas drawn from the row's position
 // code, and the same board as text for whoever reads the page other than by eye.
 import { positionSigns } from './rows.js';
+import { wood } from '../wood.js';
 
 const pictureSide = 56;
 
@@ -27,7 +28,7 @@ export function drawPosition(canvas, row) {
   const g = canvas.getContext('2d');
   if (!g) return;
   g.scale(ratio, ratio);
-  g.fillStyle = '#e3b062';
+  g.fillStyle = wood;
   g.fillRect(0, 0, width, height);
   if (step >= 2.5) {
     g.strokeStyle = 'rgba(60, 40, 10, 0.45)';

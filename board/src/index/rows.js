@@ -20,6 +20,7 @@ const decoders = new Map();
 function decodeWord(raw, encoding) {
   // ASCII reads the same in every encoding a record's words are read in, but for those
   // that give ASCII bytes other meanings.
+  // eslint-disable-next-line no-control-regex -- ESC is what it looks for
   if (!/[^\x00-\x7f]|\x1b/.test(raw) && !/^utf-16|^iso-2022/.test(encoding)) return raw;
   let decoder = decoders.get(encoding);
   if (!decoder) {

@@ -22,14 +22,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-from atspi_tree import descendants  # noqa: E402
+from atspi_tree import find, pump_until, started_program  # noqa: E402
 
 KELVANE, X11_HELPER = sys.argv[1], sys.argv[2]
 SEED = int(sys.argv[3]) if len(sys.argv) > 3 else 2028
@@ -163,26 +162,6 @@ class Model:
         self.caret = self.anchor = 0
 
 
-def pump_until(done, seconds=10.0):
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while True:
-        while context.pending():
-            context.iteration(False)
-        if done():
-            return True
-        if time.monotonic() >= end:
-            return False
-        time.sleep(0.02)
-
-
-def find(root, role, name):
-    for node in descendants(root):
-        if node.get_role() == role and node.get_name() == name:
-            return node
-    return None
-
-
 def run(*command, data=None):
     return subprocess.run(command, input=data, capture_output=True, timeout=30).stdout
 
@@ -203,18 +182,8 @@ def main():
     model = Model(RECORD, RECORD)
     step = 0
     try:
-        app = None
-
-        def started():
-            nonlocal app
-            desktop = Atspi.get_desktop(0)
-            for i in range(desktop.get_child_count()):
-                child = desktop.get_child_at_index(i)
-                if child is not None and child.get_name() == "kelvane":
-                    app = child
-            return app is not None and find(app, Atspi.Role.TEXT, "Record") is not None
-
-        if not pump_until(started, 60):
+        app = started_program(60)
+        if app is None:
             raise Failed("the record box did not appear on the accessibility bus")
         box = find(app, Atspi.Role.TEXT, "Record")
         reset = find(app, Atspi.Role.PUSH_BUTTON, "Reset")

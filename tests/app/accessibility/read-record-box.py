@@ -16,14 +16,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
-from atspi_tree import descendants  # noqa: E402
+from atspi_tree import find, pump_until, started_program  # noqa: E402
 
 KELVANE = sys.argv[1]
 
@@ -84,25 +83,6 @@ def byte_of(data, character):
     return starts[character][0] if character < len(starts) else len(data)
 
 
-def pump_until(done, seconds=10.0):
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        if done():
-            return True
-        time.sleep(0.02)
-    return done()
-
-
-def find(root, role, name):
-    for node in descendants(root):
-        if node.get_role() == role and node.get_name() == name:
-            return node
-    return None
-
-
 def has_state(node, state):
     return node.get_state_set().contains(state)
 
@@ -124,18 +104,8 @@ def main():
     kelvane = subprocess.Popen([KELVANE], cwd=folder)
     events = []
     try:
-        app = None
-
-        def started():
-            nonlocal app
-            desktop = Atspi.get_desktop(0)
-            for i in range(desktop.get_child_count()):
-                child = desktop.get_child_at_index(i)
-                if child is not None and child.get_name() == "kelvane":
-                    app = child
-            return app is not None and find(app, Atspi.Role.TEXT, "Record") is not None
-
-        if not pump_until(started, 30):
+        app = started_program(30)
+        if app is None:
             failures.append("Kelvane's record box did not appear on the accessibility bus")
             return
         box = find(app, Atspi.Role.TEXT, "Record")

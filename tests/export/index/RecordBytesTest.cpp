@@ -31,6 +31,9 @@ TEST(RecordBytes, DecidesWhetherTheWordsAreUtf8AndWhatThePageNeedsToDecodeThem)
          BytePairing::ShiftJis, "CA[x-nothing]\x90\x5C"},
         {"Shift-JIS undeclared", "(;PB[\x90\x5C\x83\x5C])", false, BytePairing::ShiftJis, "\x90\x5C\x83\x5C"},
         {"Latin-1 undeclared", "(;PB[Ren\xE9])", false, BytePairing::None, "\xE9])"},
+        // Paired as double-byte text, the last letter would swallow the "]" after it.
+        {"Latin-1 with two letters side by side", "(;PB[Concei\xE7\xE3o]PW[Jos\xE9])", false, BytePairing::None,
+         "\xE7\xE3o]PW\n\xE9])"},
         {"GBK undeclared (no Shift-JIS)", "(;PB[\xD6\xD0\xB9\xFA])", false, BytePairing::DoubleByte,
          "\xD6\xD0\xB9\xFA"},
         {"a CA inside a longer name is none", "(;XCA[Shift_JIS]PB[a])", true, BytePairing::None, ""},

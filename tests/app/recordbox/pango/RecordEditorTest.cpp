@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recordbox/core/RecordDocument.h"
-#include "app/recordbox/core/RecordEditor.h"
+#include "app/recordbox/pango/RecordDocument.h"
+#include "app/recordbox/pango/RecordEditor.h"
 #include "tests/support/FakeMeasure.h"
 
 namespace {

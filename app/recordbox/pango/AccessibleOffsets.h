@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/recordbox/core/RecordCharacterIndex.h"
+#include "app/recordbox/pango/CharacterIndex.h"
 
 // Between the record box's bytes and a screen reader's characters: offsets converted
 // both ways, and the box's edits, caret and selection moves turned into what a screen

@@ -1,4 +1,4 @@
-#include "app/recordbox/core/AccessibleOffsets.h"
+#include "app/recordbox/pango/AccessibleOffsets.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/recordbox/core/RecordLayout.h"
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordLayout.h"
+#include "app/recordbox/pango/RecordText.h"
 
 // The record box's text together with its layout: every change of the text goes through
 // here, so the layout always follows it.

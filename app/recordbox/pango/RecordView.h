@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordText.h"
 
-// What the record box's editor asks of the window that shows it: to show what changed,
-// the page it shows, and the desktop's clipboard and focus. The window draws, scrolls and
-// tells screen readers; the editor decides what keys, clicks and drops do to the text.
-class RecordView {
+// What changes in the record box, as its editor tells the window that shows it, and the
+// window tells whoever follows the box for a screen reader (the accessible object's link
+// on GTK). Positions are bytes of the record.
+class RecordChanges {
 public:
-    virtual ~RecordView() = default;
+    virtual ~RecordChanges() = default;
 
     // Bytes [at, at + removed) are about to be replaced (screen readers are told first).
     virtual void TextReplacing(std::size_t at, std::size_t removed) = 0;
@@ -19,6 +19,13 @@ public:
     virtual void TextReplaced(const RecordText::Change& change) = 0;
     // The caret or the selection moved.
     virtual void SelectionMoved() = 0;
+};
+
+// What the record box's editor asks of the window that shows it: to show what changed,
+// the page it shows, and the desktop's clipboard and focus. The window draws, scrolls and
+// tells screen readers; the editor decides what keys, clicks and drops do to the text.
+class RecordView : public RecordChanges {
+public:
     // Typing over was switched on or off.
     virtual void OverwriteSwitched() = 0;
 

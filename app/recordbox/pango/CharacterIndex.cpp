@@ -1,9 +1,9 @@
-#include "app/recordbox/core/RecordCharacterIndex.h"
+#include "app/recordbox/pango/CharacterIndex.h"
 
 #include <algorithm>
 
-#include "app/recordbox/core/RecordCharacters.h"
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordCharacters.h"
+#include "app/recordbox/pango/RecordText.h"
 
 namespace {
 

@@ -1,37 +1,16 @@
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordText.h"
 
-#include "app/recordbox/core/CharacterBoundaries.h"
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/CharacterBoundaries.h"
+#include "app/recordbox/pango/RecordCharacters.h"
+#include "export/Utf8Sequence.h"
 
 #include <algorithm>
 #include <cstring>
 
 std::size_t CharacterLength(std::string_view bytes, std::size_t at)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else
-        return 1;
-    if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 1;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 1;
-    return length;
+    const std::size_t length = ValidUtf8SequenceLength(bytes.substr(at));
+    return length > 0 ? length : 1;
 }
 
 namespace {

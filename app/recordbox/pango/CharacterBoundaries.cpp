@@ -1,4 +1,4 @@
-#include "app/recordbox/core/CharacterBoundaries.h"
+#include "app/recordbox/pango/CharacterBoundaries.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,8 @@
 #include <glib.h>
 #include <pango/pango.h>
 
-#include "app/recordbox/core/RecordCharacters.h"
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordCharacters.h"
+#include "app/recordbox/pango/RecordText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/recordbox/core/AccessibleOffsets.h"
+#include "app/recordbox/pango/AccessibleOffsets.h"
 
 #include <algorithm>
 
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/RecordCharacters.h"
 
 std::size_t AccessibleOffsets::ByteAt(std::string_view bytes, long long character)
 {

@@ -1,4 +1,4 @@
-#include "app/recordbox/core/RecordCharacterIndex.h"
+#include "app/recordbox/pango/CharacterIndex.h"
 
 #include <random>
 #include <string>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recordbox/core/RecordCharacters.h"
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordCharacters.h"
+#include "app/recordbox/pango/RecordText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/recordbox/core/RecordEditor.h"
+#include "app/recordbox/pango/RecordEditor.h"
 
 #include <algorithm>
 #include <iterator>

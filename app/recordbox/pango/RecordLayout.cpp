@@ -1,9 +1,9 @@
-#include "app/recordbox/core/RecordLayout.h"
+#include "app/recordbox/pango/RecordLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/RecordCharacters.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/recordbox/core/RecordText.h"
-#include "app/recordbox/core/TextMeasure.h"
+#include "app/recordbox/pango/RecordText.h"
+#include "app/recordbox/pango/TextMeasure.h"
 
 // Where the characters of the record box's lines lie across the box, measured lazily and
 // remembered, so that the cost of a keystroke or of showing a record does not grow with

@@ -1,8 +1,8 @@
-#include "app/recordbox/core/RecordCharacters.h"
+#include "app/recordbox/pango/RecordCharacters.h"
 
 #include <glib.h>
 
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordText.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recordbox/core/RecordCharacters.h"
-#include "app/recordbox/core/RecordLayout.h"
+#include "app/recordbox/pango/RecordCharacters.h"
+#include "app/recordbox/pango/RecordLayout.h"
 #include "tests/support/FakeMeasure.h"
 
 namespace {

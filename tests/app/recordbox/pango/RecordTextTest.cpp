@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/recordbox/core/TextMeasure.h"
+#include "app/recordbox/pango/TextMeasure.h"
 
 #include <cmath>
 
-#include "app/recordbox/core/RecordText.h"
+#include "app/recordbox/pango/RecordText.h"
 
 void MeasureStops(TextMeasure& measure, std::string_view bytes, std::string_view shown, std::vector<CaretStop>& stops)
 {

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "app/recordbox/core/RecordDocument.h"
-#include "app/recordbox/core/EditKey.h"
-#include "app/recordbox/core/RecordView.h"
+#include "app/recordbox/pango/RecordDocument.h"
+#include "app/recordbox/pango/EditKey.h"
+#include "app/recordbox/pango/RecordView.h"
 
 // The record box's editing, apart from any window: the caret and the selection's anchor
 // over a RecordDocument, the x that Up and Down keep to, typing over, what each key does

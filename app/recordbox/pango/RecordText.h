@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/recordbox/core/CharacterBoundaries.h"
+#include "app/recordbox/pango/CharacterBoundaries.h"
 
 // The text held by the record box: the record's bytes exactly as they came, where its
 // lines start, how the caret steps over its characters, and what can be undone. Plain

@@ -4,39 +4,29 @@
 // against the static page's first paint. The
 // score depends on the machine's load, so this only reports (scripts/bench runs it).
 //
-//   node tests/browser/lighthouse-performance.mjs [RUNS]     (default 3 runs of each page)
+//   node board/lighthouse-bench.mjs [RUNS]     (default 3 runs of each page)
 //
 // KELVANE_EXPORT names the kelvane-export that writes the pages (default:
-// build/cli/kelvane-export).
+// build/cli/kelvane-export). Lighthouse and its Chromium launcher are the browser
+// checks' packages, installed from tests/browser's lockfile (`npm ci` there).
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import * as chromeLauncher from 'chrome-launcher';
-import lighthouse from 'lighthouse';
-import { chromiumFlags, exporter, records } from './harness.mjs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromiumOptions, median, movesRecord, staticBoardPage } from './bench-page.mjs';
 
+const here = dirname(fileURLToPath(import.meta.url));
+const fromBrowserChecks = createRequire(join(here, '../tests/browser/package.json'));
+const load = (name) => import(pathToFileURL(fromBrowserChecks.resolve(name)).href);
+const { default: lighthouse } = await load('lighthouse');
+const chromeLauncher = await load('chrome-launcher');
+
+const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../build/cli/kelvane-export'));
 const runs = Number(process.argv[2] ?? 3);
-const game = readFileSync(join(records, 'littlego_ear-reddening-game.sgf'));
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
-// A page of `size` bytes with a heading and one inline SVG board, as a hand-made page of a
-// game would be (the heading gives Lighthouse its largest contentful paint).
-function staticPage(size) {
-  const lines = [];
-  for (let i = 0; i < 19; i++) lines.push(`<line x1="${20 + i * 20}" y1="20" x2="${20 + i * 20}" y2="380"/><line x1="20" y1="${20 + i * 20}" x2="380" y2="${20 + i * 20}"/>`);
-  const head = '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">' +
-    '<meta name="description" content="A game of Go."><title>Static board</title></head><body><main><h1>Static board</h1>\n' +
-    `<svg width="400" height="400" viewBox="0 0 400 400" role="img" aria-label="Board"><rect width="400" height="400" fill="#f1b458"/><g stroke="#3b1d06">${lines.join('')}</g></svg>\n<!-- `;
-  const tail = ' -->\n</main></body></html>\n';
-  return head + 'x'.repeat(Math.max(0, size - head.length - tail.length)) + tail;
-}
+const game = readFileSync(join(here, '../tests/data/sgf/littlego_ear-reddening-game.sgf'));
 
 const site = mkdtempSync(join(tmpdir(), 'kelvane-lighthouse-'));
 const pages = new Map();
@@ -50,7 +40,7 @@ await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const origin = `http://127.0.0.1:${server.address().port}`;
 const chrome = await chromeLauncher.launch({
   chromePath: '/usr/bin/chromium',
-  chromeFlags: chromiumFlags,
+  chromeFlags: chromiumOptions.args,
 });
 
 async function audit(path) {
@@ -61,14 +51,11 @@ async function audit(path) {
 
 try {
   for (const folder of ['Board', 'TavlioEng']) mkdirSync(join(site, 'HTML', folder), { recursive: true });
-  const letters = 'abcdefghijklmnopqrs';
-  const moves = [];
-  for (let i = 0; moves.length * 6 < 10e6; i++) moves.push(`;${i % 2 ? 'W' : 'B'}[${letters[(i * 7) % 19]}${letters[(i * 13 + Math.floor(i / 19)) % 19]}]`);
-  for (const [name, record] of [['game', game], ['moves', Buffer.from(`(;SZ[19]${moves.join('')})`)]]) {
+  for (const [name, record] of [['game', game], ['moves', movesRecord().record]]) {
     execFileSync(exporter, ['--name', name], { cwd: site, input: record, maxBuffer: 64 << 20 });
     const board = readFileSync(join(site, 'HTML', 'Board', `${name}.htm`));
     pages.set(`/${name}.htm`, board);
-    pages.set(`/${name}-static.htm`, staticPage(statSync(join(site, 'HTML', 'Board', `${name}.htm`)).size));
+    pages.set(`/${name}-static.htm`, staticBoardPage(statSync(join(site, 'HTML', 'Board', `${name}.htm`)).size, { forAudit: true }));
     const results = { board: [], plain: [] };
     for (let i = 0; i < runs; i++) {
       results.board.push(await audit(`/${name}.htm`));
