@@ -30,11 +30,13 @@ bool GoBoard::RemoveIfDead(int start)
     }
     for (int p : chain_)
         points_[p] = 0;
+    takenOff_.insert(takenOff_.end(), chain_.begin(), chain_.end());
     return true;
 }
 
 void GoBoard::Play(int sign, int x, int y)
 {
+    takenOff_.clear();
     if (sign == 0 || !Has(x, y))
         return;
     sign = sign > 0 ? 1 : -1;

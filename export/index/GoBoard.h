@@ -20,6 +20,8 @@ public:
 
     // Plays a stone of `sign` at (x, y); a point off the board changes nothing.
     void Play(int sign, int x, int y);
+    // The points (y * width + x) that the last Play took off the board.
+    const std::vector<int>& TakenOff() const { return takenOff_; }
 
 private:
     int Index(int x, int y) const { return y * width_ + x; }
@@ -31,4 +33,5 @@ private:
     std::vector<std::uint32_t> seen_; // marks of the current search, by generation
     std::uint32_t generation_ = 0;
     std::vector<int> chain_;
+    std::vector<int> takenOff_;
 };

@@ -1,0 +1,167 @@
+// The position search over the data written with the index (export/index/MoveCode.h
+// describes a game's code): a game matches when, after some node of its main line (or at
+// its start), the rectangle holds the pattern in one of its turnings, colours swapped
+// too when the pattern says so. The same rule as export/index/PositionPattern.cpp, whose
+// `--find` the tests hold it to.
+import { turnedPoint } from './search-pattern.js';
+
+export const ELSEWHERE = -1;
+export const PASS = -2;
+export const NONE = -3;
+
+// A letter's value in a point (a-z 0-25, A-Z 26-51), by character code; -1 for others.
+const LETTER = new Int8Array(128).fill(-1);
+for (let i = 0; i < 26; i++) {
+  LETTER[97 + i] = i;
+  LETTER[65 + i] = 26 + i;
+}
+
+// A matcher for one pattern: find(width, height, code) gives the first hit as
+// { move, variant, next, nextSign } (next: the pattern's point of the next move, or
+// ELSEWHERE, PASS, NONE; nextSign 1 black, 2 white in the pattern's colours), or null.
+export function makeMatcher(p) {
+  const w = p.width;
+  const h = p.height;
+  const points = w * h;
+  const symmetries = w === h ? 8 : 4;
+  const colourings = p.swap ? 2 : 1;
+  const variants = symmetries * colourings;
+  const byPoint = Array.from({ length: points }, () => []);
+  const initial = new Int32Array(variants);
+  const cellAt = [];
+  for (let v = 0; v < variants; v++) {
+    const symmetry = Math.floor(v / colourings);
+    const swapped = v % colourings === 1;
+    const cells = new Int32Array(points).fill(-1);
+    for (let row = 0; row < p.rows; row++) {
+      for (let column = 0; column < p.columns; column++) {
+        const cell = row * p.columns + column;
+        const [x, y] = turnedPoint(symmetry, p.left + column, p.top + row, w, h);
+        const point = y * w + x;
+        cells[point] = cell;
+        const c = p.cells[cell];
+        if (c === '-') continue;
+        let value = c === 'x' ? 1 : c === 'o' ? 2 : 0;
+        if (swapped && value !== 0) value = 3 - value;
+        byPoint[point].push(v, value);
+        if (value !== 0) initial[v]++;
+      }
+    }
+    cellAt.push(cells);
+  }
+  // For each point, its needs (variant, value) in one flat array from first[point].
+  const first = new Int32Array(points + 1);
+  const needs = [];
+  for (let i = 0; i < points; i++) {
+    first[i] = needs.length;
+    needs.push(...byPoint[i]);
+  }
+  first[points] = needs.length;
+  const need = Int32Array.from(needs);
+  const board = new Uint8Array(points);
+  const mismatch = new Int32Array(variants);
+
+  const matched = () => {
+    for (let v = 0; v < variants; v++) if (mismatch[v] === 0) return v;
+    return -1;
+  };
+  const change = (point, value) => {
+    const before = board[point];
+    board[point] = value;
+    for (let k = first[point]; k < first[point + 1]; k += 2) {
+      const want = need[k + 1];
+      mismatch[need[k]] += (value !== want) - (before !== want);
+    }
+  };
+
+  function find(width, height, code) {
+    if (width !== w || height !== h) return null;
+    board.fill(0);
+    mismatch.set(initial);
+    let variant = matched();
+    let moves = 0;
+    let last = 2; // the last move's colour: Black comes first
+    let at = 0;
+    const n = code.length;
+    const point = () => {
+      if (at + 2 > n) return -1;
+      const a = code.charCodeAt(at);
+      const b = code.charCodeAt(at + 1);
+      const x = a < 128 ? LETTER[a] : -1;
+      const y = b < 128 ? LETTER[b] : -1;
+      if (x < 0 || y < 0 || x >= w || y >= h) return -1;
+      at += 2;
+      return y * w + x;
+    };
+    // Reads one node, applying its changes (when `apply`): the colour of its move (its
+    // point in movePoint, -1 for a pass), 0 for a node without a move, -1 at the end or
+    // at bytes that are no code.
+    let movePoint = -1;
+    const node = (apply) => {
+      if (at >= n) return -1;
+      let moveFollows = true;
+      let c = code[at];
+      if (c === '[' || c === '{') {
+        moveFollows = c === '{';
+        at++;
+        let value = -1;
+        for (;;) {
+          if (at >= n) return -1;
+          c = code[at];
+          if (c === ']') { at++; break; }
+          if (c === '+' || c === '=' || c === '_') {
+            value = c === '+' ? 1 : c === '=' ? 2 : 0;
+            at++;
+            continue;
+          }
+          const q = value < 0 ? -1 : point();
+          if (q < 0) return -1;
+          if (apply) change(q, value);
+        }
+      }
+      if (!moveFollows) return 0;
+      if (at >= n) return -1;
+      let sign = last === 1 ? 2 : 1;
+      if (code[at] === '!') {
+        sign = last;
+        at++;
+      }
+      last = sign;
+      movePoint = -1;
+      if (code[at] === '-') {
+        at++;
+        return sign;
+      }
+      const q = point();
+      if (q < 0) return -1;
+      if (apply) change(q, sign);
+      if (code[at] === '(') {
+        at++;
+        while (at < n && code[at] !== ')') {
+          const r = point();
+          if (r < 0) return -1;
+          if (apply) change(r, 0);
+        }
+        if (at >= n) return -1;
+        at++;
+      }
+      movePoint = q;
+      return sign;
+    };
+    while (variant < 0) {
+      const played = node(true);
+      if (played < 0) return null;
+      if (played > 0) moves++;
+      variant = matched();
+    }
+    const hit = { move: moves, variant, next: NONE, nextSign: 0 };
+    const next = node(false);
+    if (next > 0) {
+      const swapped = p.swap && variant % 2 === 1;
+      hit.nextSign = swapped ? 3 - next : next;
+      hit.next = movePoint < 0 ? PASS : cellAt[variant][movePoint] >= 0 ? cellAt[variant][movePoint] : ELSEWHERE;
+    }
+    return hit;
+  }
+  return { find };
+}

@@ -1,0 +1,228 @@
+// The position search (board/src/index/search-*.js) in Node.js alone, on the data that
+// kelvane-export writes with the index, against records made by hand for each rule, and
+// against `kelvane-export --find` on the same sites: the page and the command line give
+// the same hits.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
+import { parsePattern, patternText, turnedPoint } from '../../board/src/index/search-pattern.js';
+import { ELSEWHERE, makeMatcher, NONE, PASS } from '../../board/src/index/search-match.js';
+
+const exporter = process.env.KELVANE_EXPORT;
+const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+const testRecords = join(dirname(fileURLToPath(import.meta.url)), '..', 'data', 'sgf');
+
+// A site of these records ({ name: text }), its index written: its folder.
+function site(records) {
+  const dir = mkdtempSync(join(tmpdir(), 'kelvane-search-'));
+  mkdirSync(join(dir, 'SGF'));
+  mkdirSync(join(dir, 'HTML', 'Board'), { recursive: true });
+  for (const [name, text] of Object.entries(records)) writeFileSync(join(dir, 'SGF', `${name}.sgf`), text);
+  execFileSync(exporter, ['--index'], { cwd: dir });
+  return dir;
+}
+
+// The data file as the page receives it.
+function searchData(dir) {
+  let data = null;
+  vm.runInNewContext(readFileSync(join(dir, 'HTML', 'Board', 'index-search.js'), 'utf8'), {
+    kelvaneIndexSearch: (d) => { data = d; },
+  });
+  return data;
+}
+
+// The page's hits: "FILE\tGAME\tMOVE" lines, as --find prints them, and the hits themselves.
+function pageHits(dir, text) {
+  const pattern = parsePattern(text);
+  assert.equal(pattern.error, undefined, text);
+  const matcher = makeMatcher(pattern);
+  const names = readdirSync(join(dir, 'SGF')).filter((n) => /\.sgf$/i.test(n)).sort((a, b) => (a.slice(0, -4) < b.slice(0, -4) ? -1 : 1));
+  const data = searchData(dir);
+  assert.equal(data.records, names.length);
+  const lines = [];
+  const hits = {};
+  data.games.forEach((games, r) => games.forEach(([width, height, code], g) => {
+    const hit = matcher.find(width, height, code);
+    if (!hit) return;
+    lines.push(`${names[r]}\t${g + 1}\t${hit.move}`);
+    hits[`${names[r].slice(0, -4)}/${g + 1}`] = hit;
+  }));
+  return { lines, hits };
+}
+
+const findLines = (dir, text) => execFileSync(exporter, ['--find', text], { cwd: dir, encoding: 'utf8' }).split('\n').filter(Boolean);
+
+// A record of moves ([colour, point] pairs; a point '' is a pass), on a board of `size`
+// ("9" or "19:13"), with root properties `root`.
+function record(size, moves, root = '') {
+  return `(;GM[1]FF[4]SZ[${size}]${root}${moves.map(([c, p]) => `;${c}[${p}]`).join('')})`;
+}
+
+// The same record turned by `symmetry` on a board of width w and height h.
+function turned(moves, symmetry, w, h) {
+  return moves.map(([c, p]) => {
+    if (p === '') return [c, p];
+    const [x, y] = turnedPoint(symmetry, letters.indexOf(p[0]), letters.indexOf(p[1]), w, h);
+    return [c, letters[x] + letters[y]];
+  });
+}
+
+const swapped = (moves) => moves.map(([c, p]) => [c === 'B' ? 'W' : 'B', p]);
+
+const skip = exporter ? false : 'KELVANE_EXPORT names no kelvane-export';
+
+test('a corner shape found in each of its turnings, and with its colours swapped only when asked', { skip }, (t) => {
+  // Black's 3-3 point answered by White's shoulder hit, then elsewhere.
+  const moves = [['B', 'cc'], ['W', 'gg'], ['B', 'dc'], ['W', 'dd'], ['B', 'ge'], ['W', 'ee']];
+  const records = {};
+  for (let s = 0; s < 8; s++) records[`turn${s}`] = record(9, turned(moves, s, 9, 9));
+  for (let s = 0; s < 4; s++) records[`wide${s}`] = record('13:9', turned(moves, s, 13, 9));
+  records.swapped = record(9, swapped(moves));
+  const dir = site(records);
+  t.after(() => rmSync(dir, { recursive: true }));
+  const shape = '9:0,0:..../..../..xx/...o';
+  const { hits } = pageHits(dir, shape);
+  const found = Object.keys(hits).sort();
+  assert.deepEqual(found, [0, 1, 2, 3, 4, 5, 6, 7].map((s) => `turn${s}/1`), 'each turning of a square board, not the colours swapped');
+  for (const key of found) {
+    assert.equal(hits[key].move, 4, key);
+    // The next move (ee) falls outside the corner's four by four.
+    assert.equal(hits[key].next, ELSEWHERE, key);
+  }
+  const withSwap = pageHits(dir, `${shape}:swap`).hits;
+  assert.deepEqual(Object.keys(withSwap).sort(), [...found, 'swapped/1'].sort());
+  assert.equal(withSwap['swapped/1'].move, 4);
+  const wide = Object.keys(pageHits(dir, '13x9:0,0:..../..../..xx/...o').hits).sort();
+  assert.deepEqual(wide, [0, 1, 2, 3].map((s) => `wide${s}/1`), 'the four turnings of a board that is not square');
+  for (const text of [shape, `${shape}:swap`, '13x9:0,0:..../..../..xx/...o'])
+    assert.deepEqual(findLines(dir, text), pageHits(dir, text).lines, `--find ${text}`);
+});
+
+test('captures, setup, passes, empty and any points, sizes and a collection\'s second game', { skip }, (t) => {
+  const dir = site({
+    // White's corner stone is taken at move 3: the shape stands only then.
+    capture: record(9, [['B', 'ba'], ['W', 'aa'], ['B', 'ab'], ['W', 'ii']]),
+    // The shape stands at move 3, is broken at move 4 and stands again at move 6.
+    broken: record(9, [['B', 'ba'], ['W', 'ii'], ['B', 'ab'], ['W', 'aa'], ['B', 'hh'], ['W', 'ac'], ['B', 'gg']]),
+    // Set up in the root, and a stone taken away by setup after move 1.
+    setup: '(;GM[1]FF[4]SZ[9]AB[ba][ab][gg]AW[ee];W[ii];AE[gg];B[hh])',
+    // A pass between, and a pass as the next move.
+    passes: record(9, [['B', 'ba'], ['W', ''], ['B', 'ab'], ['W', 'tt'], ['B', 'ii']]),
+    // A 13 and a 19 board with the same moves.
+    thirteen: record(13, [['B', 'ba'], ['W', 'mm'], ['B', 'ab']]),
+    nineteen: record(19, [['B', 'ba'], ['W', 'ss'], ['B', 'ab']]),
+    // Two games: only the second plays the shape.
+    two: '(;GM[1]SZ[9];B[ee];W[ff])(;GM[1]SZ[9];B[ba];W[ii];B[ab];W[ef])',
+  });
+  t.after(() => rmSync(dir, { recursive: true }));
+  // [pattern, { 'record/game': [move, next, nextSign] }]
+  const cases = [
+    ['9:0,0:.x./x../...', { 'capture/1': [3, ELSEWHERE, 2], 'broken/1': [3, 0, 2], 'setup/1': [0, ELSEWHERE, 2], 'passes/1': [3, PASS, 2], 'two/2': [3, ELSEWHERE, 2] }],
+    // "any" in the corner point: a white stone there is no hindrance.
+    ['9:0,0:-x/x-', { 'capture/1': [3, ELSEWHERE, 2], 'broken/1': [3, 0, 2], 'setup/1': [0, ELSEWHERE, 2], 'passes/1': [3, PASS, 2], 'two/2': [3, ELSEWHERE, 2] }],
+    // All of it must be empty but for the two stones and White's third: after move 6 alone.
+    ['9:0,0:.x./x../o..', { 'broken/1': [6, ELSEWHERE, 1] }],
+    // The whole board, as it stands once setup took a stone away after move 1.
+    ['9:0,0:.x......./x......../........./........./....o..../........./........./........./........o', { 'setup/1': [1, 70, 1] }],
+    ['13:0,0:.x./x../...', { 'thirteen/1': [3, NONE, 0] }],
+    ['19:0,0:.x./x../...', { 'nineteen/1': [3, NONE, 0] }],
+  ];
+  for (const [text, expected] of cases) {
+    const { lines, hits } = pageHits(dir, text);
+    const got = Object.fromEntries(Object.entries(hits).map(([k, h]) => [k, [h.move, h.next, h.nextSign]]));
+    assert.deepEqual(got, expected, text);
+    assert.deepEqual(findLines(dir, text), lines, `--find ${text}`);
+  }
+});
+
+test('patterns are read as --find reads them, and bad ones are refused by both', { skip }, (t) => {
+  const dir = site({ a: record(9, [['B', 'cc']]) });
+  t.after(() => rmSync(dir, { recursive: true }));
+  for (const text of ['19:0,0:x', '19x13:3,0:x.-o/....:swap', '9:6,6:.../.../...'])
+    assert.equal(patternText(parsePattern(text)), text);
+  for (const text of ['', '19', '19:0,0:', '19:0,0:xa', '19:0,0:xx/x', '19:17,0:xxx', '53:0,0:x', '9:0,0:x:sw']) {
+    assert.ok(parsePattern(text).error, text);
+    assert.throws(() => execFileSync(exporter, ['--find', text], { cwd: dir, stdio: 'pipe' }), (e) => e.status === 2, text);
+  }
+});
+
+// Corners of each test record's final position, at their full size and thinned out to
+// a few stones, each also as "swap".
+function patternsFrom(dir) {
+  const data = searchData(dir);
+  const patterns = new Set();
+  for (const games of data.games) {
+    for (const [width, height, code] of games) {
+      if (width < 5 || height < 5) continue;
+      const board = finalBoard(width, height, code);
+      const corner = (n, keep) => {
+        let cells = '';
+        for (let y = 0; y < n; y++) for (let x = 0; x < n; x++) cells += keep(x, y) ? '.xo'[board[y * width + x]] : '-';
+        return patternText({ width, height, left: 0, top: 0, columns: n, rows: n, cells, swap: false });
+      };
+      for (const n of [4, 5, 7]) {
+        if (n > width || n > height) continue;
+        patterns.add(corner(n, () => true));
+        patterns.add(corner(n, (x, y) => (x + y) % 3 !== 0));
+      }
+    }
+  }
+  return [...patterns].flatMap((p) => [p, `${p}:swap`]);
+}
+
+// The last position of a game's code, read plainly (export/index/MoveCode.h).
+function finalBoard(width, height, code) {
+  const board = new Uint8Array(width * height);
+  let last = 2;
+  for (let at = 0; at < code.length;) {
+    const c = code[at];
+    const point = () => letters.indexOf(code[at]) + letters.indexOf(code[at + 1]) * width;
+    if (c === '[' || c === '{') {
+      let value = 0;
+      for (at++; code[at] !== ']'; ) {
+        if ('+=_'.includes(code[at])) {
+          value = [1, 2, 0]['+=_'.indexOf(code[at])];
+          at++;
+          continue;
+        }
+        board[point()] = value;
+        at += 2;
+      }
+      at++;
+      continue;
+    }
+    let sign = last === 1 ? 2 : 1;
+    if (c === '!') { sign = last; at++; }
+    last = sign;
+    if (code[at] === '-') { at++; continue; }
+    board[point()] = sign;
+    at += 2;
+    if (code[at] === '(') {
+      for (at++; code[at] !== ')'; at += 2) board[point()] = 0;
+      at++;
+    }
+  }
+  return board;
+}
+
+test('the page and --find give the same hits on every test record', { skip }, (t) => {
+  const records = {};
+  for (const name of readdirSync(testRecords).filter((n) => n.endsWith('.sgf'))) records[name.slice(0, -4)] = readFileSync(join(testRecords, name));
+  const dir = site(records);
+  t.after(() => rmSync(dir, { recursive: true }));
+  const patterns = patternsFrom(dir);
+  assert.ok(patterns.length >= 20, `${patterns.length} patterns`);
+  let hits = 0;
+  for (const text of patterns) {
+    const { lines } = pageHits(dir, text);
+    hits += lines.length;
+    assert.deepEqual(findLines(dir, text), lines, `--find ${text}`);
+  }
+  assert.ok(hits >= patterns.length / 2, `${hits} hits of ${patterns.length} patterns`);
+  t.diagnostic(`${patterns.length} patterns, ${hits} hits`);
+});
