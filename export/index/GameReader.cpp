@@ -226,7 +226,7 @@ void Reader::EndNode()
         const bool pass = x < 0 || y < 0 || (x == 19 && y == 19 && width <= 19 && height <= 19) || !board.Has(x, y);
         if (!pass)
             board.Play(sign, x, y);
-        code_.Move(sign, pass, x, y, pass ? std::vector<int>{} : board.TakenOff(), width);
+        code_.Move(sign, pass, x, y, pass ? std::vector<int>{} : board.TakenChains());
     }
     if (main_.isRoot && shown_ == ShownPosition::First && !taken_)
         TakePosition();

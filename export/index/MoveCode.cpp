@@ -19,7 +19,73 @@ int LetterValue(char c)
     return -1;
 }
 
+std::size_t Digits(std::size_t n)
+{
+    return std::to_string(n).size();
+}
+
 } // namespace
+
+std::string MoveCodeWriter::Code() const
+{
+    // At each place, the unit (up to 64 bytes) whose repeats there save the most, if any.
+    constexpr std::size_t kLongestUnit = 64;
+    const std::string_view code = code_;
+    std::string packed;
+    for (std::size_t i = 0; i < code.size();) {
+        std::size_t bestUnit = 0, bestCount = 0, bestSaving = 0;
+        for (std::size_t unit = 1; unit <= kLongestUnit && i + 2 * unit <= code.size(); ++unit) {
+            std::size_t count = 1;
+            while (i + (count + 1) * unit <= code.size() &&
+                   code.compare(i + count * unit, unit, code, i, unit) == 0)
+                ++count;
+            const std::size_t cost = unit + 3 + Digits(count);
+            if (count > 1 && unit * count > cost && unit * count - cost > bestSaving) {
+                bestUnit = unit;
+                bestCount = count;
+                bestSaving = unit * count - cost;
+            }
+        }
+        if (bestUnit == 0) {
+            packed += code[i++];
+            continue;
+        }
+        packed += '(';
+        packed.append(code.substr(i, bestUnit));
+        packed += ')';
+        packed += std::to_string(bestCount);
+        packed += '.';
+        i += bestUnit * bestCount;
+    }
+    return packed;
+}
+
+std::string UnpackedCode(std::string_view code, std::size_t limit)
+{
+    if (code.find('(') == std::string_view::npos)
+        return std::string(code);
+    std::string out;
+    for (std::size_t i = 0; i < code.size();) {
+        if (code[i] != '(') {
+            out += code[i++];
+            continue;
+        }
+        const std::size_t close = code.find(')', i);
+        std::size_t end = close == std::string_view::npos ? close : close + 1;
+        std::size_t count = 0;
+        while (end != std::string_view::npos && end < code.size() && code[end] >= '0' && code[end] <= '9' &&
+               count <= limit)
+            count = count * 10 + static_cast<std::size_t>(code[end++] - '0');
+        const std::string_view unit = close == std::string_view::npos ? "" : code.substr(i + 1, close - i - 1);
+        if (end == std::string_view::npos || end >= code.size() || code[end] != '.' || unit.empty() ||
+            count > limit || out.size() + unit.size() * count > limit)
+            return out; // no code past here
+        for (std::size_t k = 0; k < count; ++k)
+            out.append(unit);
+        i = end + 1;
+    }
+    return out;
+}
 
 void MoveCodeWriter::SetupPoint(int x, int y, int sign)
 {
@@ -41,7 +107,7 @@ void MoveCodeWriter::EndSetup(bool moveFollows)
     setupSign_ = 2;
 }
 
-void MoveCodeWriter::Move(int sign, bool pass, int x, int y, const std::vector<int>& takenOff, int width)
+void MoveCodeWriter::Move(int sign, bool pass, int x, int y, const std::vector<int>& takenChains)
 {
     if (sign == lastMove_)
         code_ += '!';
@@ -51,12 +117,13 @@ void MoveCodeWriter::Move(int sign, bool pass, int x, int y, const std::vector<i
         return;
     }
     AppendPoint(code_, x, y);
-    if (takenOff.empty())
-        return;
-    code_ += '(';
-    for (const int p : takenOff)
-        AppendPoint(code_, p % width, p / width);
-    code_ += ')';
+    for (const int side : takenChains)
+        code_ += static_cast<char>('0' + side);
+}
+
+MoveCodeReader::MoveCodeReader(std::string_view code, int width, int height)
+    : code_(UnpackedCode(code)), width_(width), height_(height), board_(static_cast<std::size_t>(width * height), 0)
+{
 }
 
 bool MoveCodeReader::Point(int& point)
@@ -69,6 +136,36 @@ bool MoveCodeReader::Point(int& point)
     at_ += 2;
     point = y * width_ + x;
     return true;
+}
+
+void MoveCodeReader::Change(CodeNode& node, int point, int value)
+{
+    signed char& at = board_[static_cast<std::size_t>(point)];
+    node.changes.push_back({point, value, at});
+    at = static_cast<signed char>(value);
+}
+
+// Takes off the chain of stones of one colour at `start`.
+void MoveCodeReader::TakeChain(CodeNode& node, int start)
+{
+    const int colour = board_[static_cast<std::size_t>(start)];
+    if (colour == 0)
+        return;
+    chain_.assign(1, start);
+    Change(node, start, 0);
+    for (std::size_t k = 0; k < chain_.size(); ++k) {
+        const int p = chain_[k], x = p % width_, y = p / width_;
+        const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : around) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= width_ || n[1] >= height_)
+                continue;
+            const int q = n[1] * width_ + n[0];
+            if (board_[static_cast<std::size_t>(q)] == colour) {
+                Change(node, q, 0);
+                chain_.push_back(q);
+            }
+        }
+    }
 }
 
 bool MoveCodeReader::Next(CodeNode& node)
@@ -99,7 +196,7 @@ bool MoveCodeReader::Next(CodeNode& node)
             int point;
             if (value < 0 || !Point(point))
                 return false;
-            node.changes.push_back({point, value});
+            Change(node, point, value);
         }
     }
     if (!moveFollows)
@@ -120,18 +217,15 @@ bool MoveCodeReader::Next(CodeNode& node)
     }
     if (!Point(node.movePoint))
         return false;
-    node.changes.push_back({node.movePoint, sign});
-    if (at_ < code_.size() && code_[at_] == '(') {
-        ++at_;
-        while (at_ < code_.size() && code_[at_] != ')') {
-            int point;
-            if (!Point(point))
-                return false;
-            node.changes.push_back({point, 0});
-        }
-        if (at_ >= code_.size())
+    Change(node, node.movePoint, sign);
+    const int x = node.movePoint % width_, y = node.movePoint / width_;
+    while (at_ < code_.size() && code_[at_] >= '0' && code_[at_] <= '4') {
+        const int side = code_[at_++] - '0';
+        const int nx = side == 0 ? x - 1 : side == 1 ? x + 1 : x;
+        const int ny = side == 2 ? y - 1 : side == 3 ? y + 1 : y;
+        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_)
             return false;
-        ++at_;
+        TakeChain(node, ny * width_ + nx);
     }
     return true;
 }

@@ -149,7 +149,6 @@ std::optional<PatternHit> PatternMatcher::Find(int width, int height, std::strin
 {
     if (width != pattern_.width || height != pattern_.height)
         return std::nullopt;
-    std::vector<signed char> board(static_cast<std::size_t>(width * height), 0);
     std::vector<int> mismatch = initialMismatch_;
     const auto matched = [&]() -> int {
         for (int v = 0; v < variants_; ++v)
@@ -167,11 +166,10 @@ std::optional<PatternHit> PatternMatcher::Find(int width, int height, std::strin
         moves += node.move ? 1 : 0;
         for (const CodeChange& change : node.changes) {
             const auto p = static_cast<std::size_t>(change.point);
-            const int before = board[p];
-            board[p] = static_cast<signed char>(change.value);
             for (int k = firstNeed_[p]; k < firstNeed_[p + 1]; ++k) {
                 const Need& need = needs_[static_cast<std::size_t>(k)];
-                mismatch[static_cast<std::size_t>(need.variant)] += (change.value != need.value) - (before != need.value);
+                mismatch[static_cast<std::size_t>(need.variant)] +=
+                    (change.value != need.value) - (change.before != need.value);
             }
         }
         variant = matched();

@@ -5,13 +5,15 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 import { parsePattern, patternText, turnedPoint } from '../../board/src/index/search-pattern.js';
 import { ELSEWHERE, makeMatcher, NONE, PASS } from '../../board/src/index/search-match.js';
+import { positionSigns, readRows } from '../../board/src/index/rows.js';
+import { readSearchData } from '../../board/src/index/search-data.js';
 
 const exporter = process.env.KELVANE_EXPORT;
 const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
@@ -27,13 +29,13 @@ function site(records) {
   return dir;
 }
 
-// The data file as the page receives it.
+// The data file as the page reads it.
 function searchData(dir) {
   let data = null;
   vm.runInNewContext(readFileSync(join(dir, 'HTML', 'Board', 'index-search.js'), 'utf8'), {
     kelvaneIndexSearch: (d) => { data = d; },
   });
-  return data;
+  return readSearchData(data);
 }
 
 // The page's hits: "FILE\tGAME\tMOVE" lines, as --find prints them, and the hits themselves.
@@ -43,10 +45,10 @@ function pageHits(dir, text) {
   const matcher = makeMatcher(pattern);
   const names = readdirSync(join(dir, 'SGF')).filter((n) => /\.sgf$/i.test(n)).sort((a, b) => (a.slice(0, -4) < b.slice(0, -4) ? -1 : 1));
   const data = searchData(dir);
-  assert.equal(data.records, names.length);
+  assert.equal(data.length, names.length);
   const lines = [];
   const hits = {};
-  data.games.forEach((games, r) => games.forEach(([width, height, code], g) => {
+  data.forEach((games, r) => games.forEach(([width, height, code], g) => {
     const hit = matcher.find(width, height, code);
     if (!hit) return;
     lines.push(`${names[r]}\t${g + 1}\t${hit.move}`);
@@ -151,63 +153,39 @@ test('patterns are read as --find reads them, and bad ones are refused by both',
   }
 });
 
-// Corners of each test record's final position, at their full size and thinned out to
-// a few stones, each also as "swap".
-function patternsFrom(dir) {
-  const data = searchData(dir);
-  const patterns = new Set();
-  for (const games of data.games) {
-    for (const [width, height, code] of games) {
-      if (width < 5 || height < 5) continue;
-      const board = finalBoard(width, height, code);
-      const corner = (n, keep) => {
-        let cells = '';
-        for (let y = 0; y < n; y++) for (let x = 0; x < n; x++) cells += keep(x, y) ? '.xo'[board[y * width + x]] : '-';
-        return patternText({ width, height, left: 0, top: 0, columns: n, rows: n, cells, swap: false });
-      };
-      for (const n of [4, 5, 7]) {
-        if (n > width || n > height) continue;
-        patterns.add(corner(n, () => true));
-        patterns.add(corner(n, (x, y) => (x + y) % 3 !== 0));
-      }
-    }
+// The index's rows, as the page reads them from its two JSON blocks.
+function indexRows(dir) {
+  const page = readFileSync(join(dir, 'HTML', 'Board', 'index.htm'), 'utf8');
+  const records = [];
+  for (const id of ['kelvane-index-head', 'kelvane-index']) {
+    const start = page.indexOf('>', page.indexOf(`id="${id}"`)) + 1;
+    records.push(...JSON.parse(page.slice(start, page.indexOf('</script>', start))).records);
   }
-  return [...patterns].flatMap((p) => [p, `${p}:swap`]);
+  return readRows({ records });
 }
 
-// The last position of a game's code, read plainly (export/index/MoveCode.h).
-function finalBoard(width, height, code) {
-  const board = new Uint8Array(width * height);
-  let last = 2;
-  for (let at = 0; at < code.length;) {
-    const c = code[at];
-    const point = () => letters.indexOf(code[at]) + letters.indexOf(code[at + 1]) * width;
-    if (c === '[' || c === '{') {
-      let value = 0;
-      for (at++; code[at] !== ']'; ) {
-        if ('+=_'.includes(code[at])) {
-          value = [1, 2, 0]['+=_'.indexOf(code[at])];
-          at++;
-          continue;
-        }
-        board[point()] = value;
-        at += 2;
+// Corners of each test game's last position as the index pictures it, at their full size
+// and thinned out to a few stones, each also as "swap": [pattern, the game it came from].
+function patternsFrom(dir) {
+  const patterns = new Map();
+  for (const row of indexRows(dir)) {
+    const { width, height } = row;
+    if (row.problem || width < 5 || height < 5) continue;
+    const signs = positionSigns(row);
+    const corner = (n, keep) => {
+      let cells = '';
+      for (let y = 0; y < n; y++) for (let x = 0; x < n; x++) cells += keep(x, y) ? '.xo'[(3 + signs[y * width + x]) % 3] : '-';
+      return patternText({ width, height, left: 0, top: 0, columns: n, rows: n, cells, swap: false });
+    };
+    for (const n of [4, 5, 7]) {
+      if (n > width || n > height) continue;
+      for (const text of [corner(n, () => true), corner(n, (x, y) => (x + y) % 3 !== 0)]) {
+        patterns.set(text, `${row.name}/${row.game}`);
+        patterns.set(`${text}:swap`, `${row.name}/${row.game}`);
       }
-      at++;
-      continue;
-    }
-    let sign = last === 1 ? 2 : 1;
-    if (c === '!') { sign = last; at++; }
-    last = sign;
-    if (code[at] === '-') { at++; continue; }
-    board[point()] = sign;
-    at += 2;
-    if (code[at] === '(') {
-      for (at++; code[at] !== ')'; at += 2) board[point()] = 0;
-      at++;
     }
   }
-  return board;
+  return patterns;
 }
 
 test('the page and --find give the same hits on every test record', { skip }, (t) => {
@@ -216,13 +194,13 @@ test('the page and --find give the same hits on every test record', { skip }, (t
   const dir = site(records);
   t.after(() => rmSync(dir, { recursive: true }));
   const patterns = patternsFrom(dir);
-  assert.ok(patterns.length >= 20, `${patterns.length} patterns`);
+  assert.ok(patterns.size >= 20, `${patterns.size} patterns`);
   let hits = 0;
-  for (const text of patterns) {
-    const { lines } = pageHits(dir, text);
-    hits += lines.length;
-    assert.deepEqual(findLines(dir, text), lines, `--find ${text}`);
+  for (const [text, game] of patterns) {
+    const page = pageHits(dir, text);
+    hits += page.lines.length;
+    assert.ok(page.hits[game], `${text}: the last position of ${game} holds it`);
+    assert.deepEqual(findLines(dir, text), page.lines, `--find ${text}`);
   }
-  assert.ok(hits >= patterns.length / 2, `${hits} hits of ${patterns.length} patterns`);
-  t.diagnostic(`${patterns.length} patterns, ${hits} hits`);
+  t.diagnostic(`${patterns.size} patterns, ${hits} hits`);
 });

@@ -16,6 +16,23 @@ for (let i = 0; i < 26; i++) {
   LETTER[65 + i] = 26 + i;
 }
 
+// The code with its repeats, "(TEXT)COUNT.", written out, as the matcher reads it; it
+// stops where the bytes are no code or would come to more than `limit`.
+export function unpackCode(code, limit = 1 << 26) {
+  if (!code.includes('(')) return code;
+  let out = '';
+  for (let i = 0; i < code.length;) {
+    const open = code.indexOf('(', i);
+    if (open < 0) return out + code.slice(i);
+    out += code.slice(i, open);
+    const m = /^\(([^()]+)\)(\d{1,9})\./.exec(code.slice(open, open + 100));
+    if (!m || out.length + m[1].length * +m[2] > limit) return out;
+    out += m[1].repeat(+m[2]);
+    i = open + m[0].length;
+  }
+  return out;
+}
+
 // A matcher for one pattern: find(width, height, code) gives the first hit as
 // { move, variant, next, nextSign } (next: the pattern's point of the next move, or
 // ELSEWHERE, PASS, NONE; nextSign 1 black, 2 white in the pattern's colours), or null.
@@ -60,6 +77,7 @@ export function makeMatcher(p) {
   const need = Int32Array.from(needs);
   const board = new Uint8Array(points);
   const mismatch = new Int32Array(variants);
+  const chain = new Int32Array(points);
 
   const matched = () => {
     for (let v = 0; v < variants; v++) if (mismatch[v] === 0) return v;
@@ -71,6 +89,26 @@ export function makeMatcher(p) {
     for (let k = first[point]; k < first[point + 1]; k += 2) {
       const want = need[k + 1];
       mismatch[need[k]] += (value !== want) - (before !== want);
+    }
+  };
+
+  // Takes off the chain of one colour at `start` (a capture: a few in a game).
+  const takeChain = (start) => {
+    const colour = board[start];
+    if (colour === 0) return;
+    let length = 1;
+    chain[0] = start;
+    change(start, 0);
+    for (let k = 0; k < length; k++) {
+      const p = chain[k];
+      const x = p % w;
+      const around = [x > 0 ? p - 1 : -1, x < w - 1 ? p + 1 : -1, p - w, p + w];
+      for (const q of around) {
+        if (q >= 0 && q < points && board[q] === colour) {
+          change(q, 0);
+          chain[length++] = q;
+        }
+      }
     }
   };
 
@@ -135,15 +173,14 @@ export function makeMatcher(p) {
       const q = point();
       if (q < 0) return -1;
       if (apply) change(q, sign);
-      if (code[at] === '(') {
+      const x = q % w;
+      for (let d = code.charCodeAt(at); d >= 48 && d <= 52; d = code.charCodeAt(at)) {
         at++;
-        while (at < n && code[at] !== ')') {
-          const r = point();
-          if (r < 0) return -1;
-          if (apply) change(r, 0);
-        }
-        if (at >= n) return -1;
-        at++;
+        const side = d - 48;
+        if ((side === 0 && x === 0) || (side === 1 && x === w - 1)) return -1;
+        const r = side === 0 ? q - 1 : side === 1 ? q + 1 : side === 2 ? q - w : side === 3 ? q + w : q;
+        if (r < 0 || r >= points) return -1;
+        if (apply) takeChain(r);
       }
       movePoint = q;
       return sign;

@@ -9,6 +9,7 @@
 #include "export/index/FileStamp.h"
 #include "export/index/GameReader.h"
 #include "export/index/IndexCache.h"
+#include "export/index/MoveCode.h"
 #include "export/index/PositionPattern.h"
 #include "export/index/SearchData.h"
 #include "export/index/SiteIndex.h"
@@ -55,7 +56,7 @@ TEST(PositionSearch, TheCodeHoldsEachChangeOfTheMainLine)
     const Case cases[] = {
         {"moves in turn", "(;SZ[9];B[cc];W[gg](;B[dd])(;B[ee]))", "ccggdd"},
         {"the same colour twice, and White first", "(;SZ[9];W[cc];W[dd];B[ee])", "!cc!ddee"},
-        {"a capture, a suicide", "(;SZ[9];B[ba];W[aa];B[ab];W[aa])", "baaaab(aa)aa(aa)"},
+        {"a capture, a suicide", "(;SZ[9];B[ba];W[aa];B[ab];W[aa])", "baaaab2aa4"},
         {"passes, empty and tt on a small board", "(;SZ[9];B[];W[tt];B[ia])", "--ia"},
         {"setup alone, then with a move", "(;SZ[9]AB[aa][bb]AW[cc];AE[aa]AB[cc:cd]B[ee])",
          "[+aabb=cc]{_aa+cccd]ee"},
@@ -63,6 +64,16 @@ TEST(PositionSearch, TheCodeHoldsEachChangeOfTheMainLine)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Games(c.record).at(0).moveCode, c.code) << c.name;
+
+    // Repeats written once, and read back as they were played.
+    std::string passes = "(;SZ[9]";
+    for (int i = 0; i < 20; ++i)
+        passes += ";B[];W[]";
+    EXPECT_EQ(Games(passes + ";B[cc])").at(0).moveCode, "(-)40.cc");
+    EXPECT_EQ(Hit(passes + ";B[cc])", "9:0,0:.../.../..x"), "1:41:-3:0");
+    EXPECT_EQ(UnpackedCode("aa(-)3.bb"), "aa---bb");
+    EXPECT_EQ(UnpackedCode("aa(-)3bb"), "aa") << "no code past what is no repeat";
+    EXPECT_EQ(UnpackedCode("aa(bb)99999999999."), "aa") << "a damaged count is no repeat";
 }
 
 TEST(PositionSearch, PatternsFoundByEveryRule)
