@@ -14,7 +14,7 @@
 //   ROWS   the rectangle's rows from the top, joined by "/", each a character a point:
 //          "x" black, "o" white, "." empty, "-" either (anything)
 //   ":swap" the colours may also be the other way round
-// e.g. the upper left corner "19:0,0:...../...x./..o../...../....." .
+// e.g. the upper left corner "19:0,0:...../...../..o../...x./....." (4-4 point, 3-3 invasion).
 struct PositionPattern {
     int width = 19, height = 19;
     int left = 0, top = 0;

@@ -3,7 +3,7 @@
 // SIZE "19" or "19x13"; COLUMN,ROW the rectangle's top left point from 0,0 at the board's
 // top left; ROWS its rows from the top joined by "/", a character a point: x black,
 // o white, . empty, - any; ":swap" the colours either way round.
-// e.g. "19:0,0:...../...x./..o../...../.....". Read as export/index/PositionPattern.cpp reads it.
+// e.g. "19:0,0:...../...../..o../...x./.....". Read as export/index/PositionPattern.cpp reads it.
 
 const LARGEST = 52;
 
