@@ -177,13 +177,23 @@ std::optional<PatternHit> PatternMatcher::Find(int width, int height, std::strin
     PatternHit hit;
     hit.move = moves;
     hit.variant = variant;
+    // A pattern that is its own turning matches in several at once: the next move is
+    // given on the lowest of the points it falls on in them, so that equal moves count
+    // as one.
     if (reader.Next(node) && node.move) {
-        const bool swapped = pattern_.swapColours && variant % 2 == 1;
+        hit.next = node.movePoint < 0 ? PatternHit::kPass : PatternHit::kElsewhere;
+        int chosen = variant;
+        for (int v = variant; v < variants_ && node.movePoint >= 0; ++v) {
+            if (mismatch[static_cast<std::size_t>(v)] != 0)
+                continue;
+            const int cell = cellAt_[static_cast<std::size_t>(v)][static_cast<std::size_t>(node.movePoint)];
+            if (cell >= 0 && (hit.next < 0 || cell < hit.next)) {
+                hit.next = cell;
+                chosen = v;
+            }
+        }
+        const bool swapped = pattern_.swapColours && chosen % 2 == 1;
         hit.nextSign = swapped ? 3 - node.moveSign : node.moveSign;
-        hit.next = node.movePoint < 0 ? PatternHit::kPass
-                                      : cellAt_[static_cast<std::size_t>(variant)][static_cast<std::size_t>(node.movePoint)];
-        if (hit.next < 0 && node.movePoint >= 0)
-            hit.next = PatternHit::kElsewhere;
     }
     return hit;
 }

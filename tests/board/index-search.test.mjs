@@ -14,6 +14,8 @@ import { parsePattern, patternText, turnedPoint } from '../../board/src/index/se
 import { ELSEWHERE, makeMatcher, NONE, PASS } from '../../board/src/index/search-match.js';
 import { positionSigns, readRows } from '../../board/src/index/rows.js';
 import { readSearchData } from '../../board/src/index/search-data.js';
+import { nextMoves, runSearch } from '../../board/src/index/search-run.js';
+import { positionPattern } from '../../board/src/view/find-position.js';
 
 const exporter = process.env.KELVANE_EXPORT;
 const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
@@ -203,4 +205,44 @@ test('the page and --find give the same hits on every test record', { skip }, (t
     assert.deepEqual(findLines(dir, text), page.lines, `--find ${text}`);
   }
   t.diagnostic(`${patterns.size} patterns, ${hits} hits`);
+});
+
+test('the search runs in slices, can be cancelled, and sums up the next moves', async () => {
+  // 96 games, a third each: the shape with Black, with White, never; each answered by the
+  // other colour's stone beside it.
+  const games = [[[9, 9, 'ccdcgg']], [[9, 9, '!ccdcgg']], [[9, 9, 'eeff']]];
+  const data = Array.from({ length: 96 }, (_, i) => games[i % 3]);
+  const rows = { count: 96, recordOf: data.map((_, i) => i), gameOf: data.map(() => 0) };
+  const pattern = parsePattern('9:0,0:..../..../..x./....:swap');
+  const slices = [];
+  const hits = await new Promise((resolve) => {
+    runSearch({ pattern, data, ...rows, budget: -1, later: (slice) => slices.push(setTimeout(slice, 0)), onDone: resolve });
+  });
+  assert.ok(slices.length >= 3, 'a slice a task once the budget is spent');
+  assert.equal(hits.size, 64);
+  assert.ok([...hits.keys()].every((row) => row % 3 !== 2));
+  const results = ['B+R', 'W+1.5', ''];
+  // The games with the colours swapped were won by White: in the pattern's colours, by Black.
+  assert.deepEqual(nextMoves(hits, (row) => results[row % 3], (hit) => hit.variant % 2 === 1), [
+    { place: 11, count: 64, black: 64, white: 0 },
+  ]);
+  assert.ok([...hits.values()].every((hit) => hit.nextSign === 2));
+  let ran = false;
+  const cancel = runSearch({ pattern, data, ...rows, budget: -1, later: (slice) => setTimeout(slice, 0), onDone: () => { ran = true; } });
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  cancel();
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  assert.equal(ran, false, 'a cancelled search reports nothing');
+});
+
+test('the board page\'s "Find this position" draws the corner of the last move, or the whole board', () => {
+  const signMap = Array.from({ length: 19 }, () => Array(19).fill(0));
+  signMap[15][15] = 1;
+  signMap[16][16] = -1;
+  signMap[3][3] = 1;
+  const corner = parsePattern(positionPattern(signMap, 19, 19, [16, 16]));
+  assert.deepEqual([corner.left, corner.top, corner.columns, corner.rows], [10, 10, 9, 9]);
+  assert.equal(corner.cells.replace(/\./g, ''), 'xo');
+  const whole = parsePattern(positionPattern(signMap, 19, 19, null));
+  assert.deepEqual([whole.columns, whole.rows, whole.cells.replace(/\./g, '')], [19, 19, 'xxo']);
 });

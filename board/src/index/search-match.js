@@ -192,11 +192,23 @@ export function makeMatcher(p) {
       variant = matched();
     }
     const hit = { move: moves, variant, next: NONE, nextSign: 0 };
+    // A pattern that is its own turning matches in several at once: the next move is
+    // given on the lowest of the points it falls on in them, so that equal moves count
+    // as one.
     const next = node(false);
     if (next > 0) {
-      const swapped = p.swap && variant % 2 === 1;
+      hit.next = movePoint < 0 ? PASS : ELSEWHERE;
+      let chosen = variant;
+      for (let v = variant; v < variants && movePoint >= 0; v++) {
+        if (mismatch[v] !== 0) continue;
+        const cell = cellAt[v][movePoint];
+        if (cell >= 0 && (hit.next < 0 || cell < hit.next)) {
+          hit.next = cell;
+          chosen = v;
+        }
+      }
+      const swapped = p.swap && chosen % 2 === 1;
       hit.nextSign = swapped ? 3 - next : next;
-      hit.next = movePoint < 0 ? PASS : cellAt[variant][movePoint] >= 0 ? cellAt[variant][movePoint] : ELSEWHERE;
     }
     return hit;
   }

@@ -39,3 +39,12 @@ export function turnedPoint(symmetry, x, y, width, height) {
   if (symmetry & 2) y = height - 1 - y;
   return [x, y];
 }
+
+// The rectangle of a region ('corner', 'side' or 'whole') at the top left of a board of
+// width w and height h: a corner of nine points a side on boards of 13 and up.
+export function regionRect(region, w, h) {
+  const k = Math.min(Math.max(w, h) >= 13 ? 9 : Math.ceil(Math.max(w, h) / 2) + 1, w, h);
+  if (region === 'whole') return { left: 0, top: 0, columns: w, rows: h };
+  if (region === 'side') return { left: 0, top: 0, columns: w, rows: Math.min(k, h) };
+  return { left: 0, top: 0, columns: Math.min(k, w), rows: Math.min(k, h) };
+}

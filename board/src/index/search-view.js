@@ -6,20 +6,12 @@
 import { el } from './el.js';
 import { loadSearchData } from './search-data.js';
 import { ELSEWHERE, PASS } from './search-match.js';
-import { parsePattern, patternText } from './search-pattern.js';
+import { parsePattern, patternText, regionRect } from './search-pattern.js';
 import { nextMoves, runSearch } from './search-run.js';
 import { searchWords } from './search-texts.js';
 
 const tools = ['x', 'o', '.', '-'];
 const toolKeys = { b: 'x', x: 'x', w: 'o', o: 'o', e: '.', '.': '.', a: '-', '-': '-' };
-
-// The rectangle of a region on a board of width w and height h.
-export function regionRect(region, w, h) {
-  const k = Math.min(Math.max(w, h) >= 13 ? 9 : Math.ceil(Math.max(w, h) / 2) + 1, w, h);
-  if (region === 'whole') return { left: 0, top: 0, columns: w, rows: h };
-  if (region === 'side') return { left: 0, top: 0, columns: w, rows: Math.min(k, h) };
-  return { left: 0, top: 0, columns: Math.min(k, w), rows: Math.min(k, h) };
-}
 
 function regionOf(p) {
   if (p.columns === p.width && p.rows === p.height) return 'whole';
