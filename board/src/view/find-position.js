@@ -35,8 +35,9 @@ export function positionPattern(signMap, width, height, move) {
   return patternText({ width, height, ...rect, cells, swap: false });
 }
 
+// A button, not a link: the page holds no link that a record could have put there.
 export function findPositionLink(lang, board, width, height, move) {
   const vertex = move?.vertex ?? null;
   const href = `index.htm#pat=${positionPattern(board.signMap, width, height, vertex)}`;
-  return h('p', { class: 'kv-find-position' }, h('a', { href }, words[lang] ?? words.en));
+  return h('p', { class: 'kv-find-position' }, h('button', { type: 'button', onClick: () => location.assign(href) }, words[lang] ?? words.en));
 }
