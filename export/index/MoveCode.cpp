@@ -28,13 +28,20 @@ std::size_t Digits(std::size_t n)
 
 std::string MoveCodeWriter::Code() const
 {
-    // At each place, the unit (up to 64 bytes) whose repeats there save the most, if any.
+    // At each node, the nodes (up to 64 bytes) whose repeats there save the most, if any:
+    // whole nodes, so that a reader follows the repeats node by node.
     constexpr std::size_t kLongestUnit = 64;
     const std::string_view code = code_;
+    std::vector<bool> starts(code.size() + 1, false);
+    for (const std::size_t at : nodeStarts_)
+        starts[at] = true;
+    starts[code.size()] = true;
     std::string packed;
     for (std::size_t i = 0; i < code.size();) {
         std::size_t bestUnit = 0, bestCount = 0, bestSaving = 0;
-        for (std::size_t unit = 1; unit <= kLongestUnit && i + 2 * unit <= code.size(); ++unit) {
+        for (std::size_t unit = 1; starts[i] && unit <= kLongestUnit && i + 2 * unit <= code.size(); ++unit) {
+            if (!starts[i + unit])
+                continue;
             std::size_t count = 1;
             while (i + (count + 1) * unit <= code.size() &&
                    code.compare(i + count * unit, unit, code, i, unit) == 0)
@@ -99,6 +106,8 @@ void MoveCodeWriter::SetupPoint(int x, int y, int sign)
 void MoveCodeWriter::EndSetup(bool moveFollows)
 {
     if (!setup_.empty()) {
+        nodeStarts_.push_back(code_.size());
+        setupStartedNode_ = moveFollows;
         code_ += moveFollows ? '{' : '[';
         code_ += setup_;
         code_ += ']';
@@ -109,6 +118,9 @@ void MoveCodeWriter::EndSetup(bool moveFollows)
 
 void MoveCodeWriter::Move(int sign, bool pass, int x, int y, const std::vector<int>& takenChains)
 {
+    if (!setupStartedNode_)
+        nodeStarts_.push_back(code_.size());
+    setupStartedNode_ = false;
     if (sign == lastMove_)
         code_ += '!';
     lastMove_ = sign;

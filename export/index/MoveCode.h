@@ -16,9 +16,9 @@
 //   SETUP    ("[" | "{") (("+" | "=" | "_") POINT...)... "]"
 //            the points that a node's setup changed, to black (+), white (=) or empty
 //            (_); "{" when the same node's move follows, "[" when the node has none
-//   REPEAT   "(" TEXT ")" COUNT "."
-//            TEXT COUNT times (COUNT in decimal digits): a ko fought for hundreds of moves,
-//            passes by the dozen, are written once, as the text they repeat
+//   REPEAT   "(" NODES ")" COUNT "."
+//            the nodes NODES, COUNT times over (COUNT in decimal digits): a ko fought for
+//            hundreds of moves, passes by the dozen, are written once
 // The position after each node is the one a board page shows at that node. The rules
 // are not played again to read it: a search follows the points it looks at, and only a
 // capture (a few in a game) has its chain looked for.
@@ -37,6 +37,8 @@ public:
 
 private:
     std::string code_;
+    std::vector<std::size_t> nodeStarts_; // where each node's text starts in code_
+    bool setupStartedNode_ = false;       // the node's move follows its setup's text
     std::string setup_;
     int setupSign_ = 2; // the colour the setup's last group is of (2: none yet)
     int lastMove_ = -1; // the last move's colour (-1 white: Black comes first)

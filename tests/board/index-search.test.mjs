@@ -120,15 +120,17 @@ test('captures, setup, passes, empty and any points, sizes and a collection\'s s
     // A 13 and a 19 board with the same moves.
     thirteen: record(13, [['B', 'ba'], ['W', 'mm'], ['B', 'ab']]),
     nineteen: record(19, [['B', 'ba'], ['W', 'ss'], ['B', 'ab']]),
+    // Forty passes, written once as a repeat, before the shape.
+    repeats: `(;GM[1]SZ[9]${';B[];W[]'.repeat(20)};B[ba];W[ii];B[ab])`,
     // Two games: only the second plays the shape.
     two: '(;GM[1]SZ[9];B[ee];W[ff])(;GM[1]SZ[9];B[ba];W[ii];B[ab];W[ef])',
   });
   t.after(() => rmSync(dir, { recursive: true }));
   // [pattern, { 'record/game': [move, next, nextSign] }]
   const cases = [
-    ['9:0,0:.x./x../...', { 'capture/1': [3, ELSEWHERE, 2], 'broken/1': [3, 0, 2], 'setup/1': [0, ELSEWHERE, 2], 'passes/1': [3, PASS, 2], 'two/2': [3, ELSEWHERE, 2] }],
+    ['9:0,0:.x./x../...', { 'capture/1': [3, ELSEWHERE, 2], 'broken/1': [3, 0, 2], 'setup/1': [0, ELSEWHERE, 2], 'passes/1': [3, PASS, 2], 'two/2': [3, ELSEWHERE, 2], 'repeats/1': [43, NONE, 0] }],
     // "any" in the corner point: a white stone there is no hindrance.
-    ['9:0,0:-x/x-', { 'capture/1': [3, ELSEWHERE, 2], 'broken/1': [3, 0, 2], 'setup/1': [0, ELSEWHERE, 2], 'passes/1': [3, PASS, 2], 'two/2': [3, ELSEWHERE, 2] }],
+    ['9:0,0:-x/x-', { 'capture/1': [3, ELSEWHERE, 2], 'broken/1': [3, 0, 2], 'setup/1': [0, ELSEWHERE, 2], 'passes/1': [3, PASS, 2], 'two/2': [3, ELSEWHERE, 2], 'repeats/1': [43, NONE, 0] }],
     // All of it must be empty but for the two stones and White's third: after move 6 alone.
     ['9:0,0:.x./x../o..', { 'broken/1': [6, ELSEWHERE, 1] }],
     // The whole board, as it stands once setup took a stone away after move 1.

@@ -1,15 +1,17 @@
 // The position search's data (HTML/Board/index-search.js, written with the index): loaded
 // only when the reader first searches, by a script element, which a page opened from a
 // file may use where it may not fetch. The script hands its data to kelvaneIndexSearch.
-import { unpackCode } from './search-match.js';
-
 // The data as the matcher reads it: for each record (the index's rows' order), its games
-// as [width, height, code], the codes' repeats written out; null when it is no such data.
+// as [width, height, code]; null when it is no such data. Kept as it came: a game whose
+// values are of other kinds is no game of the search.
 export function readSearchData(data) {
   if (!data || !Array.isArray(data.games) || data.games.length !== data.records) return null;
-  return data.games.map((games) => (Array.isArray(games) ? games : []).map(([width, height, code]) => [
-    width | 0, height | 0, typeof code === 'string' ? unpackCode(code) : '',
-  ]));
+  for (let r = 0; r < data.games.length; r++) {
+    const games = data.games[r];
+    if (!Array.isArray(games)) data.games[r] = [];
+    else for (let g = 0; g < games.length; g++) if (!Array.isArray(games[g]) || typeof games[g][2] !== 'string') games[g] = [0, 0, ''];
+  }
+  return data.games;
 }
 
 let loading = null;

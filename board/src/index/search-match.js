@@ -16,23 +16,6 @@ for (let i = 0; i < 26; i++) {
   LETTER[65 + i] = 26 + i;
 }
 
-// The code with its repeats, "(TEXT)COUNT.", written out, as the matcher reads it; it
-// stops where the bytes are no code or would come to more than `limit`.
-export function unpackCode(code, limit = 1 << 26) {
-  if (!code.includes('(')) return code;
-  let out = '';
-  for (let i = 0; i < code.length;) {
-    const open = code.indexOf('(', i);
-    if (open < 0) return out + code.slice(i);
-    out += code.slice(i, open);
-    const m = /^\(([^()]+)\)(\d{1,9})\./.exec(code.slice(open, open + 100));
-    if (!m || out.length + m[1].length * +m[2] > limit) return out;
-    out += m[1].repeat(+m[2]);
-    i = open + m[0].length;
-  }
-  return out;
-}
-
 // A matcher for one pattern: find(width, height, code) gives the first hit as
 // { move, variant, next, nextSign } (next: the pattern's point of the next move, or
 // ELSEWHERE, PASS, NONE; nextSign 1 black, 2 white in the pattern's colours), or null.
@@ -135,8 +118,37 @@ export function makeMatcher(p) {
     // point in movePoint, -1 for a pass), 0 for a node without a move, -1 at the end or
     // at bytes that are no code.
     let movePoint = -1;
+    // A repeat, "(NODES)COUNT.", is read node by node where it stands: NODES, then again
+    // from their start until COUNT times are read, then on after it.
+    let repeatStart = -1;
+    let repeatEnd = -1;
+    let repeatsLeft = 0;
+    let repeatAfter = -1;
+    const enterRepeats = () => {
+      for (;;) {
+        if (at === repeatEnd) {
+          if (--repeatsLeft > 0) at = repeatStart;
+          else {
+            at = repeatAfter;
+            repeatEnd = -1;
+          }
+        } else if (repeatEnd < 0 && code.charCodeAt(at) === 40) {
+          const close = code.indexOf(')', at);
+          let end = close + 1;
+          let count = 0;
+          while (close > at + 1 && end < n && end - close < 10 && code.charCodeAt(end) >= 48 && code.charCodeAt(end) <= 57) count = count * 10 + code.charCodeAt(end++) - 48;
+          if (close <= at + 1 || end === close + 1 || code[end] !== '.') return false;
+          if (count === 0) {
+            at = end + 1;
+            continue;
+          }
+          [repeatStart, repeatEnd, repeatsLeft, repeatAfter] = [at + 1, close, count, end + 1];
+          at = repeatStart;
+        } else return true;
+      }
+    };
     const node = (apply) => {
-      if (at >= n) return -1;
+      if (!enterRepeats() || at >= n) return -1;
       let moveFollows = true;
       let c = code[at];
       if (c === '[' || c === '{') {

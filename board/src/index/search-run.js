@@ -30,7 +30,7 @@ export function runSearch({ pattern, data, count, recordOf, gameOf, onProgress, 
         if (hit) hits.set(i, hit);
       }
       i++;
-      if ((i & 31) === 0 && performance.now() > deadline) break;
+      if (performance.now() > deadline) break;
     }
     if (i < count) {
       onProgress?.(i, count);
