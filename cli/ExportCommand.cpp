@@ -34,7 +34,8 @@ every record in ./SGF (also those put there by hand), in the language chosen, ea
 linked to its board page, or to its record when it has none, with a small picture
 of its last position (of its first, when ./HTML/Board holds a file named
 index-first-position). What was read of each record is kept in
-./HTML/Board/.index-cache, which may be deleted at any time.
+./HTML/Board/.index-cache, which may be deleted at any time, and the games'
+moves, which the index searches for positions, in ./HTML/Board/index-search.js.
 
   FILE                  a record to export; none, or "-", reads standard input
   --name TEXT           the file name; NAME is the text before its first full stop,
