@@ -67,6 +67,8 @@ const bench = await build({
       // Every game replayed once, move by move, with the rules played on a board of its
       // own that changes in place (captures found by looking at each move's neighbours'
       // liberties): the plain way, done plainly well.
+      // A code with its repeats written out, for the replay, which reads it char by char.
+      const unpacked = (code) => code.replace(/\\(([^()]+)\\)(\\d+)\\./g, (_, unit, count) => unit.repeat(Number(count)));
       function replay(data) {
         let moves = 0;
         const board = new Int8Array(52 * 52);
@@ -134,11 +136,20 @@ const bench = await build({
         search(data, corner);
         const first = performance.now() - loadStart;
         const grown = heap() - before;
+        const plain = data.map((games) => games.map(([w, h, code]) => [w, h, unpacked(code)]));
+        // The slowest game of a search.
+        let slowest = 0;
+        const matcher = makeMatcher(parsePattern(corner));
+        for (const games of data) for (const [w, h, code] of games) {
+          const start = performance.now();
+          matcher.find(w, h, code);
+          slowest = Math.max(slowest, performance.now() - start);
+        }
         const times = { replay: [], corner: [], whole: [] };
         const counts = {};
         for (let i = 0; i < runs; i++) {
           let start = performance.now();
-          counts.moves = replay(data);
+          counts.moves = replay(plain);
           times.replay.push(performance.now() - start);
           start = performance.now();
           counts.corner = search(data, corner);
@@ -156,7 +167,7 @@ const bench = await build({
             later: (slice) => setTimeout(() => { sliceStart = performance.now(); slice(); longest = Math.max(longest, performance.now() - sliceStart); }, 0),
             onDone: done });
         });
-        return { first, grown, times, counts, longest, games: rows.length };
+        return { first, grown, times, counts, longest, slowest, games: rows.length };
       };`,
     resolveDir: here,
   },
@@ -194,6 +205,7 @@ try {
   line('   the whole board / the same', results.map((r) => median(r.times.whole) / median(r.times.replay)));
   line('   the first search, data loaded / the same', results.map((r) => r.first / median(r.times.replay)));
   line('   the longest slice of a search / 50 ms', results.map((r) => r.longest / 50));
+  line('   the slowest game of a search / 50 ms', results.map((r) => r.slowest / 50));
   line('   the page\'s memory grown by the data / its file\'s size', results.map((r) => r.grown / dataBytes));
   console.log(`${'   (a guide on this machine: the replay takes'.padEnd(58)}${replay.toFixed(0).padStart(6)} ms)`);
 } finally {

@@ -62,7 +62,9 @@ export function makeMatcher(p) {
   const mismatch = new Int32Array(variants);
   const chain = new Int32Array(points);
 
+  let zeros = 0; // how many turnings match: mismatch 0
   const matched = () => {
+    if (zeros === 0) return -1;
     for (let v = 0; v < variants; v++) if (mismatch[v] === 0) return v;
     return -1;
   };
@@ -71,7 +73,12 @@ export function makeMatcher(p) {
     board[point] = value;
     for (let k = first[point]; k < first[point + 1]; k += 2) {
       const want = need[k + 1];
-      mismatch[need[k]] += (value !== want) - (before !== want);
+      const v = need[k];
+      const was = mismatch[v];
+      const now = was + (value !== want) - (before !== want);
+      mismatch[v] = now;
+      if (was === 0 && now !== 0) zeros--;
+      else if (was !== 0 && now === 0) zeros++;
     }
   };
 
@@ -83,120 +90,136 @@ export function makeMatcher(p) {
     chain[0] = start;
     change(start, 0);
     for (let k = 0; k < length; k++) {
-      const p = chain[k];
-      const x = p % w;
-      const around = [x > 0 ? p - 1 : -1, x < w - 1 ? p + 1 : -1, p - w, p + w];
-      for (const q of around) {
-        if (q >= 0 && q < points && board[q] === colour) {
-          change(q, 0);
-          chain[length++] = q;
-        }
-      }
+      const q = chain[k];
+      const x = q % w;
+      if (x > 0 && board[q - 1] === colour) { change(q - 1, 0); chain[length++] = q - 1; }
+      if (x < w - 1 && board[q + 1] === colour) { change(q + 1, 0); chain[length++] = q + 1; }
+      if (q >= w && board[q - w] === colour) { change(q - w, 0); chain[length++] = q - w; }
+      if (q + w < points && board[q + w] === colour) { change(q + w, 0); chain[length++] = q + w; }
     }
   };
 
-  function find(width, height, code) {
+  // The code being read, and where; kept here rather than in closures made for each game.
+  let code = '';
+  let n = 0;
+  let at = 0;
+  let last = 2; // the last move's colour: Black comes first
+  let movePoint = -1;
+  // A repeat, "(NODES)COUNT.", is read node by node where it stands: NODES, then again
+  // from their start until COUNT times are read, then on after it.
+  let repeatStart = -1;
+  let repeatEnd = -1;
+  let repeatsLeft = 0;
+  let repeatAfter = -1;
+
+  const point = () => {
+    if (at + 2 > n) return -1;
+    const a = code.charCodeAt(at);
+    const b = code.charCodeAt(at + 1);
+    const x = a < 128 ? LETTER[a] : -1;
+    const y = b < 128 ? LETTER[b] : -1;
+    if (x < 0 || y < 0 || x >= w || y >= h) return -1;
+    at += 2;
+    return y * w + x;
+  };
+  const enterRepeats = () => {
+    for (;;) {
+      if (at === repeatEnd) {
+        if (--repeatsLeft > 0) at = repeatStart;
+        else {
+          at = repeatAfter;
+          repeatEnd = -1;
+        }
+      } else if (repeatEnd < 0 && code.charCodeAt(at) === 40) {
+        const close = code.indexOf(')', at);
+        let end = close + 1;
+        let count = 0;
+        while (close > at + 1 && end < n && end - close < 10 && code.charCodeAt(end) >= 48 && code.charCodeAt(end) <= 57) count = count * 10 + code.charCodeAt(end++) - 48;
+        if (close <= at + 1 || end === close + 1 || code.charCodeAt(end) !== 46) return false;
+        if (count === 0) {
+          at = end + 1;
+          continue;
+        }
+        repeatStart = at + 1;
+        repeatEnd = close;
+        repeatsLeft = count;
+        repeatAfter = end + 1;
+        at = repeatStart;
+      } else return true;
+    }
+  };
+  // Reads one node, applying its changes (when `apply`): the colour of its move (its
+  // point in movePoint, -1 for a pass), 0 for a node without a move, -1 at the end or
+  // at bytes that are no code.
+  const node = (apply) => {
+    let c = code.charCodeAt(at);
+    if ((c === 40 || at === repeatEnd) && !enterRepeats()) return -1;
+    if (at >= n) return -1;
+    c = code.charCodeAt(at);
+    let moveFollows = true;
+    if (c === 91 || c === 123) { // [ {
+      moveFollows = c === 123;
+      at++;
+      let value = -1;
+      for (;;) {
+        if (at >= n) return -1;
+        c = code.charCodeAt(at);
+        if (c === 93) { // ]
+          at++;
+          break;
+        }
+        if (c === 43 || c === 61 || c === 95) { // + = _
+          value = c === 43 ? 1 : c === 61 ? 2 : 0;
+          at++;
+          continue;
+        }
+        const q = value < 0 ? -1 : point();
+        if (q < 0) return -1;
+        if (apply) change(q, value);
+      }
+    }
+    if (!moveFollows) return 0;
+    if (at >= n) return -1;
+    let sign = last === 1 ? 2 : 1;
+    if (code.charCodeAt(at) === 33) { // !
+      sign = last;
+      at++;
+    }
+    last = sign;
+    movePoint = -1;
+    if (code.charCodeAt(at) === 45) { // -
+      at++;
+      return sign;
+    }
+    const q = point();
+    if (q < 0) return -1;
+    if (apply) change(q, sign);
+    const x = q % w;
+    for (let d = code.charCodeAt(at); d >= 48 && d <= 52; d = code.charCodeAt(at)) {
+      at++;
+      const side = d - 48;
+      if ((side === 0 && x === 0) || (side === 1 && x === w - 1)) return -1;
+      const r = side === 0 ? q - 1 : side === 1 ? q + 1 : side === 2 ? q - w : side === 3 ? q + w : q;
+      if (r < 0 || r >= points) return -1;
+      if (apply) takeChain(r);
+    }
+    movePoint = q;
+    return sign;
+  };
+
+  function find(width, height, gameCode) {
     if (width !== w || height !== h) return null;
     board.fill(0);
     mismatch.set(initial);
+    zeros = 0;
+    for (let v = 0; v < variants; v++) if (initial[v] === 0) zeros++;
+    code = gameCode;
+    n = gameCode.length;
+    at = 0;
+    last = 2;
+    repeatEnd = -1;
     let variant = matched();
     let moves = 0;
-    let last = 2; // the last move's colour: Black comes first
-    let at = 0;
-    const n = code.length;
-    const point = () => {
-      if (at + 2 > n) return -1;
-      const a = code.charCodeAt(at);
-      const b = code.charCodeAt(at + 1);
-      const x = a < 128 ? LETTER[a] : -1;
-      const y = b < 128 ? LETTER[b] : -1;
-      if (x < 0 || y < 0 || x >= w || y >= h) return -1;
-      at += 2;
-      return y * w + x;
-    };
-    // Reads one node, applying its changes (when `apply`): the colour of its move (its
-    // point in movePoint, -1 for a pass), 0 for a node without a move, -1 at the end or
-    // at bytes that are no code.
-    let movePoint = -1;
-    // A repeat, "(NODES)COUNT.", is read node by node where it stands: NODES, then again
-    // from their start until COUNT times are read, then on after it.
-    let repeatStart = -1;
-    let repeatEnd = -1;
-    let repeatsLeft = 0;
-    let repeatAfter = -1;
-    const enterRepeats = () => {
-      for (;;) {
-        if (at === repeatEnd) {
-          if (--repeatsLeft > 0) at = repeatStart;
-          else {
-            at = repeatAfter;
-            repeatEnd = -1;
-          }
-        } else if (repeatEnd < 0 && code.charCodeAt(at) === 40) {
-          const close = code.indexOf(')', at);
-          let end = close + 1;
-          let count = 0;
-          while (close > at + 1 && end < n && end - close < 10 && code.charCodeAt(end) >= 48 && code.charCodeAt(end) <= 57) count = count * 10 + code.charCodeAt(end++) - 48;
-          if (close <= at + 1 || end === close + 1 || code[end] !== '.') return false;
-          if (count === 0) {
-            at = end + 1;
-            continue;
-          }
-          [repeatStart, repeatEnd, repeatsLeft, repeatAfter] = [at + 1, close, count, end + 1];
-          at = repeatStart;
-        } else return true;
-      }
-    };
-    const node = (apply) => {
-      if (!enterRepeats() || at >= n) return -1;
-      let moveFollows = true;
-      let c = code[at];
-      if (c === '[' || c === '{') {
-        moveFollows = c === '{';
-        at++;
-        let value = -1;
-        for (;;) {
-          if (at >= n) return -1;
-          c = code[at];
-          if (c === ']') { at++; break; }
-          if (c === '+' || c === '=' || c === '_') {
-            value = c === '+' ? 1 : c === '=' ? 2 : 0;
-            at++;
-            continue;
-          }
-          const q = value < 0 ? -1 : point();
-          if (q < 0) return -1;
-          if (apply) change(q, value);
-        }
-      }
-      if (!moveFollows) return 0;
-      if (at >= n) return -1;
-      let sign = last === 1 ? 2 : 1;
-      if (code[at] === '!') {
-        sign = last;
-        at++;
-      }
-      last = sign;
-      movePoint = -1;
-      if (code[at] === '-') {
-        at++;
-        return sign;
-      }
-      const q = point();
-      if (q < 0) return -1;
-      if (apply) change(q, sign);
-      const x = q % w;
-      for (let d = code.charCodeAt(at); d >= 48 && d <= 52; d = code.charCodeAt(at)) {
-        at++;
-        const side = d - 48;
-        if ((side === 0 && x === 0) || (side === 1 && x === w - 1)) return -1;
-        const r = side === 0 ? q - 1 : side === 1 ? q + 1 : side === 2 ? q - w : side === 3 ? q + w : q;
-        if (r < 0 || r >= points) return -1;
-        if (apply) takeChain(r);
-      }
-      movePoint = q;
-      return sign;
-    };
     while (variant < 0) {
       const played = node(true);
       if (played < 0) return null;
