@@ -69,13 +69,15 @@ const bench = await build({
       // liberties): the plain way, done plainly well.
       // A code with its repeats written out, for the replay, which reads it char by char.
       const unpacked = (code) => code.replace(/\\(([^()]+)\\)(\\d+)\\./g, (_, unit, count) => unit.repeat(Number(count)));
-      function replay(data) {
+      // The data's games as [width, height, code].
+      const gamesOf = (data) => data.codes.map((code, k) => [data.widths[k], data.heights[k], code]);
+      function replay(games) {
         let moves = 0;
         const board = new Int8Array(52 * 52);
         const seen = new Int32Array(52 * 52);
         const stack = new Int32Array(52 * 52);
         let mark = 0;
-        for (const games of data) for (const [w, h, code] of games) {
+        for (const [w, h, code] of games) {
           board.fill(0, 0, w * h);
           // Takes the chain at p off when it has no liberty.
           const takeIfDead = (p) => {
@@ -123,11 +125,15 @@ const bench = await build({
       function search(data, text) {
         const matcher = makeMatcher(parsePattern(text));
         let hits = 0;
-        for (const games of data) for (const [w, h, code] of games) if (matcher.find(w, h, code)) hits++;
+        for (let k = 0; k < data.codes.length; k++) if (matcher.find(data.widths[k], data.heights[k], data.codes[k])) hits++;
         return hits;
       }
       window.kelvaneSearchBench = async ({ corner, whole, runs }) => {
-        const heap = () => performance.memory?.usedJSHeapSize ?? 0;
+        // The heap once the garbage is collected (the browser runs with --expose-gc).
+        const heap = () => {
+          window.gc?.();
+          return performance.memory?.usedJSHeapSize ?? 0;
+        };
         const before = heap();
         const loadStart = performance.now();
         const records = JSON.parse(document.getElementById('kelvane-index-head').textContent).records.length +
@@ -136,11 +142,11 @@ const bench = await build({
         search(data, corner);
         const first = performance.now() - loadStart;
         const grown = heap() - before;
-        const plain = data.map((games) => games.map(([w, h, code]) => [w, h, unpacked(code)]));
+        const plain = gamesOf(data).map(([w, h, code]) => [w, h, unpacked(code)]);
         // The slowest game of a search.
         let slowest = 0;
         const matcher = makeMatcher(parsePattern(corner));
-        for (const games of data) for (const [w, h, code] of games) {
+        for (const [w, h, code] of gamesOf(data)) {
           const start = performance.now();
           matcher.find(w, h, code);
           slowest = Math.max(slowest, performance.now() - start);
@@ -159,7 +165,8 @@ const bench = await build({
           times.whole.push(performance.now() - start);
         }
         // A search as the page runs it: the longest slice between two tasks.
-        const rows = data.flatMap((games, r) => games.map((_, g) => [r, g]));
+        const rows = [];
+        for (let r = 0; r < data.records; r++) for (let k = data.first[r]; k < data.first[r + 1]; k++) rows.push([r, k - data.first[r]]);
         let longest = 0;
         await new Promise((done) => {
           let sliceStart = performance.now();
@@ -181,7 +188,7 @@ const { corner, whole } = patterns();
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--enable-precise-memory-info'],
+         '--disable-component-update', '--disable-sync', '--enable-precise-memory-info', '--js-flags=--expose-gc'],
 });
 try {
   const results = [];

@@ -47,15 +47,18 @@ function pageHits(dir, text) {
   const matcher = makeMatcher(pattern);
   const names = readdirSync(join(dir, 'SGF')).filter((n) => /\.sgf$/i.test(n)).sort((a, b) => (a.slice(0, -4) < b.slice(0, -4) ? -1 : 1));
   const data = searchData(dir);
-  assert.equal(data.length, names.length);
+  assert.equal(data.records, names.length);
   const lines = [];
   const hits = {};
-  data.forEach((games, r) => games.forEach(([width, height, code], g) => {
-    const hit = matcher.find(width, height, code);
-    if (!hit) return;
-    lines.push(`${names[r]}\t${g + 1}\t${hit.move}`);
-    hits[`${names[r].slice(0, -4)}/${g + 1}`] = hit;
-  }));
+  for (let r = 0; r < data.records; r++) {
+    for (let k = data.first[r]; k < data.first[r + 1]; k++) {
+      const hit = matcher.find(data.widths[k], data.heights[k], data.codes[k]);
+      if (!hit) continue;
+      const g = k - data.first[r];
+      lines.push(`${names[r]}\t${g + 1}\t${hit.move}`);
+      hits[`${names[r].slice(0, -4)}/${g + 1}`] = hit;
+    }
+  }
   return { lines, hits };
 }
 
@@ -213,8 +216,8 @@ test('the search runs in slices, can be cancelled, and sums up the next moves', 
   // 96 games, a third each: the shape with Black, with White, never; each answered by the
   // other colour's stone beside it.
   const games = [[[9, 9, 'ccdcgg']], [[9, 9, '!ccdcgg']], [[9, 9, 'eeff']]];
-  const data = Array.from({ length: 96 }, (_, i) => games[i % 3]);
-  const rows = { count: 96, recordOf: data.map((_, i) => i), gameOf: data.map(() => 0) };
+  const data = readSearchData({ records: 96, games: Array.from({ length: 96 }, (_, i) => games[i % 3]) });
+  const rows = { count: 96, recordOf: Array.from({ length: 96 }, (_, i) => i), gameOf: Array(96).fill(0) };
   const pattern = parsePattern('9:0,0:..../..../..x./....:swap');
   const slices = [];
   const hits = await new Promise((resolve) => {

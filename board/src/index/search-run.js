@@ -1,6 +1,7 @@
 // Runs a search over the site's games a slice at a time, so that the page answers the
 // reader meanwhile (a slice stops after `budget` ms), and a new pattern cancels the old
 // search. Plain over its inputs: the page gives it the rows and the data, a test its own.
+import { gameIndex } from './search-data.js';
 import { makeMatcher } from './search-match.js';
 
 // A task soon after this one, without the clamping of nested timers.
@@ -13,7 +14,8 @@ function soon(callback) {
   channel.port2.postMessage(0);
 }
 
-// Searches `count` rows, row i being game gameOf[i] of record recordOf[i] in `data`.
+// Searches `count` rows, row i being game gameOf[i] of record recordOf[i] in `data`
+// (readSearchData's).
 // onProgress(done, count) after each slice; onDone(hits: Map row -> hit). Returns cancel().
 export function runSearch({ pattern, data, count, recordOf, gameOf, onProgress, onDone, budget = 12, later = soon }) {
   const matcher = makeMatcher(pattern);
@@ -24,9 +26,9 @@ export function runSearch({ pattern, data, count, recordOf, gameOf, onProgress, 
     if (cancelled) return;
     const deadline = performance.now() + budget;
     while (i < count) {
-      const game = data[recordOf[i]]?.[gameOf[i]];
-      if (game) {
-        const hit = matcher.find(game[0], game[1], game[2]);
+      const k = gameIndex(data, recordOf[i], gameOf[i]);
+      if (k >= 0) {
+        const hit = matcher.find(data.widths[k], data.heights[k], data.codes[k]);
         if (hit) hits.set(i, hit);
       }
       i++;
