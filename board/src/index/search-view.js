@@ -149,6 +149,9 @@ export function searchPanel({ rows, lang, onHits, initial }) {
     if (i < 0) return;
     pressed = true;
     event.preventDefault();
+    // A touch holds its pointer to the point it started on: let go, so that dragging
+    // draws on the points it passes over, as a mouse does.
+    if (event.target.hasPointerCapture?.(event.pointerId)) event.target.releasePointerCapture(event.pointerId);
     moveFocus(i);
     setPoint(i, state.cells[i] === tool && tool !== '.' ? '.' : tool);
   });
