@@ -124,7 +124,7 @@ const indexPage = `<!DOCTYPE html>
 <html lang="{{KELVANE_LANG}}">
 <head>
 <meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="${policyOf([index.js], index.css)}">
+<meta http-equiv="Content-Security-Policy" content="${policyOf([index.js], index.css).replace('script-src', "script-src 'self' file:")}">
 ${headerOf('index', 'index page')}
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="generator" content="Kelvane">

@@ -12,13 +12,15 @@
 #include "cli/RecordInput.h"
 #include "export/SystemPath.h"
 #include "export/index/SiteIndex.h"
+#include "export/index/SiteSearch.h"
 
 namespace {
 
 constexpr std::string_view kProgram = "kelvane-export";
 constexpr std::string_view kUsage =
     "usage: kelvane-export [--name TEXT] [--colour TEXT] [--language english|japanese] [FILE...]\n"
-    "       kelvane-export --index [--language english|japanese]";
+    "       kelvane-export --index [--language english|japanese]\n"
+    "       kelvane-export --find PATTERN";
 
 constexpr std::string_view kHelp = R"(
 Writes each game record as ./SGF/NAME.sgf, byte for byte, and a viewer page
@@ -32,7 +34,8 @@ every record in ./SGF (also those put there by hand), in the language chosen, ea
 linked to its board page, or to its record when it has none, with a small picture
 of its last position (of its first, when ./HTML/Board holds a file named
 index-first-position). What was read of each record is kept in
-./HTML/Board/.index-cache, which may be deleted at any time.
+./HTML/Board/.index-cache, which may be deleted at any time, and the games'
+moves, which the index searches for positions, in ./HTML/Board/index-search.js.
 
   FILE                  a record to export; none, or "-", reads standard input
   --name TEXT           the file name; NAME is the text before its first full stop,
@@ -41,6 +44,13 @@ index-first-position). What was read of each record is kept in
   --colour TEXT         the page's background colour, six hex digits (default f8e0e0)
   --language LANG       english or japanese: the viewer variant (default english)
   --index               write ./HTML/Board/index.htm alone, without a record
+  --find PATTERN        print each game of ./SGF where the position PATTERN stands
+                        after some move (in any of its turnings), one line each:
+                        FILE, the game in the record (from 1) and the move, between
+                        tabs; PATTERN is SIZE:COLUMN,ROW:ROWS[:swap], e.g.
+                        19:0,0:..../..x./.o../.... (x black, o white, . empty, - any;
+                        the rectangle's top left point from 0,0; :swap the colours
+                        either way round); writes nothing
   --help, --version     print this help or the version and exit
 
 Exit status: 0 all written (an empty record is skipped, with a note), 1 a file
@@ -55,6 +65,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool indexOnly = false;
+    std::optional<std::string> find;
 };
 
 struct UsageError {
@@ -95,7 +106,7 @@ Options ParseOptions(const std::vector<std::string>& args)
             key = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        if (key != "--name" && key != "--colour" && key != "--color" && key != "--language")
+        if (key != "--name" && key != "--colour" && key != "--color" && key != "--language" && key != "--find")
             throw UsageError{"unknown option " + arg};
         if (!value) {
             if (i + 1 == args.size())
@@ -104,6 +115,8 @@ Options ParseOptions(const std::vector<std::string>& args)
         }
         if (key == "--name")
             options.name = *value;
+        else if (key == "--find")
+            options.find = *value;
         else if (key == "--language") {
             if (*value == "english")
                 options.language = ViewerLanguage::English;
@@ -119,7 +132,9 @@ Options ParseOptions(const std::vector<std::string>& args)
         throw UsageError{"--name goes with a single record, not " + std::to_string(options.files.size())};
     if (options.indexOnly && (!options.files.empty() || options.name))
         throw UsageError{"--index goes without a record"};
-    if (options.files.empty() && !options.indexOnly)
+    if (options.find && (!options.files.empty() || options.name || options.indexOnly))
+        throw UsageError{"--find goes alone"};
+    if (options.files.empty() && !options.indexOnly && !options.find)
         options.files.push_back("-");
     return options;
 }
@@ -137,6 +152,23 @@ std::string TitleFor(const std::string& file, const Options& options)
     if (file == "-")
         return "";
     return std::string(FileNamePart(file));
+}
+
+// --find: the games of the current directory's site where the position stands.
+int RunFind(const std::string& text, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const std::optional<PositionPattern> pattern = ParsePositionPattern(text, error);
+    if (!pattern) {
+        err << kProgram << ": --find " << text << ": " << error << '\n';
+        return 2;
+    }
+    const SiteSearchResult found = FindInSite(*pattern);
+    for (const SiteHit& hit : found.hits)
+        out << hit.file << '\t' << hit.game << '\t' << hit.hit.move << '\n';
+    for (const std::string& name : found.unreadable)
+        err << kProgram << ": cannot read " << name << '\n';
+    return found.unreadable.empty() ? 0 : 2;
 }
 
 } // namespace
@@ -158,6 +190,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         out << kProgram << ' ' << KELVANE_VERSION << '\n';
         return 0;
     }
+
+    if (options.find)
+        return RunFind(*options.find, out, err);
 
     int status = 0;
     // Many records wait for the disk together; a single one is saved as the window saves.

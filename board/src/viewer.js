@@ -19,6 +19,7 @@ import { slider, stepButtons } from './view/controls.js';
 import { numberControls, playControls } from './view/play.js';
 import { captures, comment, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
 import { shareControls } from './view/share.js';
+import { findPositionLink } from './view/find-position.js';
 
 // The address follows the reader once they pause: browsers limit how often a page may
 // change it, and holding a key down steps many times a second.
@@ -387,6 +388,7 @@ export class Viewer extends Component {
         variations(t, names, nav, act),
         comment(t, nav.node),
         gameInfo(t, game.root),
-        shareControls(t, { perFigure, message }, act)]));
+        shareControls(t, { perFigure, message }, act),
+        findPositionLink(this.props.lang, board, game.width, game.height, nav.move())]));
   }
 }

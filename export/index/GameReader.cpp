@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "export/index/GoBoard.h"
+#include "export/index/MoveCode.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ private:
     std::string name_;
     MainNode main_;
     std::optional<GoBoard> board_;
-    bool taken_ = false; // the position is taken: later moves are only counted
+    MoveCodeWriter code_;
+    bool taken_ = false; // the position is taken: later moves still go into the code
     std::bitset<kFields> seen_;
     std::optional<std::string_view> size_;
 };
@@ -134,6 +136,7 @@ int Reader::StartNode(int parent)
         EndGame();
         result_.games.emplace_back();
         board_.reset();
+        code_ = MoveCodeWriter{};
         taken_ = false;
         seen_.reset();
         size_.reset();
@@ -204,23 +207,28 @@ void Reader::EndNode()
     const int sign = main_.black ? 1 : main_.white ? -1 : 0;
     if (sign != 0)
         ++game.moves;
-    if (taken_)
-        return;
     GoBoard& board = *board_;
     const int width = board.Width(), height = board.Height();
+    const auto setup = [&](int x, int y, int value) {
+        if (board.At(x, y) != value)
+            code_.SetupPoint(x, y, value);
+        board.Set(x, y, value);
+    };
     for (auto v : main_.ae)
-        ForPoints(v, width, height, [&](int x, int y) { board.Set(x, y, 0); });
+        ForPoints(v, width, height, [&](int x, int y) { setup(x, y, 0); });
     for (auto v : main_.ab)
-        ForPoints(v, width, height, [&](int x, int y) { board.Set(x, y, 1); });
+        ForPoints(v, width, height, [&](int x, int y) { setup(x, y, 1); });
     for (auto v : main_.aw)
-        ForPoints(v, width, height, [&](int x, int y) { board.Set(x, y, -1); });
+        ForPoints(v, width, height, [&](int x, int y) { setup(x, y, -1); });
+    code_.EndSetup(sign != 0);
     if (sign != 0) {
         const auto [x, y] = Vertex(Trim(sign > 0 ? *main_.black : *main_.white));
-        const bool pass = x < 0 || y < 0 || (x == 19 && y == 19 && width <= 19 && height <= 19);
+        const bool pass = x < 0 || y < 0 || (x == 19 && y == 19 && width <= 19 && height <= 19) || !board.Has(x, y);
         if (!pass)
             board.Play(sign, x, y);
+        code_.Move(sign, pass, x, y, pass ? std::vector<int>{} : board.TakenChains());
     }
-    if (main_.isRoot && shown_ == ShownPosition::First)
+    if (main_.isRoot && shown_ == ShownPosition::First && !taken_)
         TakePosition();
 }
 
@@ -229,6 +237,8 @@ void Reader::EndGame()
     EndNode();
     if (!result_.games.empty() && !taken_ && board_)
         TakePosition();
+    if (!result_.games.empty())
+        result_.games.back().moveCode = code_.Code();
 }
 
 RecordSummary Reader::Read()

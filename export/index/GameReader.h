@@ -23,6 +23,7 @@ struct GameSummary {
     int width = 19, height = 19;
     long moves = 0;              // nodes of the main line that play a move (passes included)
     std::vector<signed char> position; // width * height, row by row: 1 black, -1 white, 0 empty
+    std::string moveCode;        // the main line's changes for the position search (MoveCode.h)
 };
 
 struct RecordSummary {

@@ -35,6 +35,7 @@ bool GoBoard::RemoveIfDead(int start)
 
 void GoBoard::Play(int sign, int x, int y)
 {
+    takenChains_.clear();
     if (sign == 0 || !Has(x, y))
         return;
     sign = sign > 0 ? 1 : -1;
@@ -42,10 +43,13 @@ void GoBoard::Play(int sign, int x, int y)
     points_[at] = static_cast<std::int8_t>(sign);
     bool captured = false;
     const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-    for (const auto& n : around) {
-        if (Has(n[0], n[1]) && points_[Index(n[0], n[1])] == -sign)
-            captured = RemoveIfDead(Index(n[0], n[1])) || captured;
+    for (int side = 0; side < 4; ++side) {
+        const auto& n = around[side];
+        if (Has(n[0], n[1]) && points_[Index(n[0], n[1])] == -sign && RemoveIfDead(Index(n[0], n[1]))) {
+            captured = true;
+            takenChains_.push_back(side);
+        }
     }
-    if (!captured)
-        RemoveIfDead(at);
+    if (!captured && RemoveIfDead(at))
+        takenChains_.push_back(4);
 }

@@ -20,6 +20,9 @@ public:
 
     // Plays a stone of `sign` at (x, y); a point off the board changes nothing.
     void Play(int sign, int x, int y);
+    // The chains that the last Play took off the board, each by where it touched the
+    // stone played: 0 left, 1 right, 2 above, 3 below, 4 the stone's own chain.
+    const std::vector<int>& TakenChains() const { return takenChains_; }
 
 private:
     int Index(int x, int y) const { return y * width_ + x; }
@@ -31,4 +34,5 @@ private:
     std::vector<std::uint32_t> seen_; // marks of the current search, by generation
     std::uint32_t generation_ = 0;
     std::vector<int> chain_;
+    std::vector<int> takenChains_;
 };

@@ -126,21 +126,24 @@ std::string PositionCode(const GameSummary& game)
     return code;
 }
 
-std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
+RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown)
 {
     const RecordBytes record = ExamineRecordBytes(bytes);
     const RecordSummary summary = ReadGames(record.text, record.pairing, shown);
     if (summary.games.empty())
-        return "\"!nogame\"";
+        return {"\"!nogame\"", "[]"};
     const auto word = [&](const std::string& value) {
         return record.plainUtf8 ? JsonText(value) : JsonBytes(value);
     };
     std::string part = record.plainUtf8 ? std::string("\"\"") : JsonBytes(record.evidence);
     part += summary.cutOff ? ",1,[" : ",0,[";
+    std::string search = "[";
     bool firstGame = true;
     for (const GameSummary& game : summary.games) {
         part += firstGame ? "[" : ",[";
+        search += firstGame ? "[" : ",[";
         firstGame = false;
+        search += std::to_string(game.width) + ',' + std::to_string(game.height) + ",\"" + game.moveCode + "\"]";
         for (const std::string& value : game.info) {
             part += word(value);
             part += ',';
@@ -154,7 +157,13 @@ std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
         part += "\"]";
     }
     part += ']';
-    return part;
+    search += ']';
+    return {std::move(part), std::move(search)};
+}
+
+std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
+{
+    return RecordPartsFromBytes(bytes, shown).index;
 }
 
 std::string IndexEntryHead(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage)

@@ -31,6 +31,15 @@
 // Text inside strings never holds "<" (written \u003c), so the JSON can stand in a script
 // element of the page.
 std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown);
+
+// The record's part of the index and of the position search's data, read in one pass.
+// The search's part is [[WIDTH,HEIGHT,"CODE"],...], a game each as in the index part
+// (CODE as MoveCode.h writes it); [] for a record with no game.
+struct RecordParts {
+    std::string index;
+    std::string search;
+};
+RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown);
 std::string IndexEntry(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage,
                        std::string_view recordPart);
 // The entry up to its record's part: ["NAME","HREF",LINK,

@@ -16,13 +16,14 @@
 #include "export/index/FileStamp.h"
 #include "export/index/IndexCache.h"
 #include "export/index/IndexEntry.h"
+#include "export/index/SearchData.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Names the way records are read and shown: a cache of another format is not used.
-constexpr std::string_view kReaderVersion = "1";
+constexpr std::string_view kReaderVersion = "2";
 
 // How many records the page holds before its script (see WriteIndexPage).
 constexpr std::size_t kHeadRecords = 100;
@@ -260,11 +261,13 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
         const RecordFile* record;
         bool hasPage;
         std::string_view part;
+        std::string_view search; // the record's part of the position search's data
     };
     std::vector<Row> rows;
     rows.reserve(records.size());
     std::deque<std::string> partsReadNow;
-    constexpr std::string_view kUnreadable = "\"!unreadable\"";
+    // The cache keeps each record's two parts as one (see CachedParts).
+    constexpr std::string_view kUnreadable = "\"!unreadable\"\n[]";
     std::string bytes;
     std::size_t kept = 0; // entries of the old cache that the new one keeps as they were
     fresh.reserve(old.Size() + 1);
@@ -276,8 +279,8 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
             part = cached->part;
         } else if (stamp && ReadWhole(PathOf(record), bytes)) {
             ++result.read;
-            part = partsReadNow.emplace_back(
-                RecordPartFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last));
+            RecordParts parts = RecordPartsFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last);
+            part = partsReadNow.emplace_back(JoinedParts(parts));
         } else {
             ++result.read;
             result.unreadable.push_back(record.utf8Name + ".sgf");
@@ -292,12 +295,16 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
         }
         // A record named "index" would have its board page where the index itself is.
         const bool hasPage = pages.Has(record.utf8Name) && !IsIndexPageName(record.utf8Name);
-        rows.push_back({&record, hasPage, part});
+        const auto [indexPart, searchPart] = CachedParts(part);
+        rows.push_back({&record, hasPage, indexPart, searchPart});
     }
     result.records = records.size();
 
     // Made from the records whole at every run: it need not wait for the disk, which for an
     // index of megabytes would cost many times the record's own files.
+    ReplaceFileWithoutWaiting(SearchDataPath(), [&](ByteSink& out) {
+        WriteSearchData(out, rows.size(), [&](std::size_t i) { return rows[i].search; });
+    });
     ReplaceFileWithoutWaiting(IndexFilePath(), [&](ByteSink& out) {
         WriteIndexPage(out, IndexPageTemplate(), language, rows.size(), [&](ByteSink& sink, std::size_t i) {
             const Row& row = rows[i];

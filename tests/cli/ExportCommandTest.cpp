@@ -75,6 +75,8 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         {"--frobnicate", "kelvane-export: unknown option --frobnicate"},
         {"--index a.sgf", "kelvane-export: --index goes without a record"},
         {"--index --name x", "kelvane-export: --index goes without a record"},
+        {"--find 19:0,0:x a.sgf", "kelvane-export: --find goes alone"},
+        {"--find 19:0,0:xa", "kelvane-export: --find 19:0,0:xa: a point is x (black), o (white), . (empty) or - (any), not a"},
         {"missing.sgf", "kelvane-export: cannot read missing.sgf: No such file or directory"},
         {"folder", "kelvane-export: cannot read folder: Is a directory"},
 #ifndef _WIN32
@@ -235,6 +237,20 @@ TEST(ExportCommand, TheIndexFollowsEveryRunAndCanBeWrittenAlone)
     const Outcome nowhere = RunExport("--index " + kNoInput);
     EXPECT_EQ(nowhere.exitCode, 0);
     EXPECT_EQ(nowhere.err, "kelvane-export: there is no folder ./HTML/Board, so no index was written\n");
+}
+
+// --find: the games of the site where a position stands, a line each, in the index's order.
+TEST(ExportCommand, FindPrintsTheGamesWhereThePositionStands)
+{
+    ScratchFolder scratch;
+    fs::create_directories("SGF");
+    WriteBytes("SGF/b.sgf", "(;SZ[9];B[ee])(;SZ[9];B[ii];W[cc])");
+    WriteBytes("SGF/a.sgf", "(;SZ[9];B[cc];W[gg])");
+    WriteBytes("SGF/c.sgf", "(;SZ[19];B[cc])");
+    const Outcome run = RunExport("--find 9:0,0:.../.../..x:swap " + kNoInput);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "a.sgf\t1\t1\nb.sgf\t2\t2\n");
+    EXPECT_FALSE(fs::exists("HTML")) << "--find writes nothing";
 }
 
 TEST(ExportCommand, HelpAndVersion)

@@ -189,7 +189,7 @@ TEST(MakeFiles, WritesTheBoardPageOnlyWhenItsFolderExists)
                   ComposeBoardPage(BoardPageTemplate(), "game", "f8e0e0", kRecord, language));
         EXPECT_EQ(ReadBytes("SGF/game.sgf"), kRecord);
         EXPECT_TRUE(fs::exists("HTML/Board/index.htm")) << "the site's index follows";
-        EXPECT_EQ(FilesBelow("HTML"), 3) << "the applet page, the board page and the index (what it read is kept once the record has been still a moment)";
+        EXPECT_EQ(FilesBelow("HTML"), 4) << "the applet page, the board page, the index and its search's data (what it read is kept once the record has been still a moment)";
     }
 }
 

@@ -10,6 +10,7 @@ import { drawPosition } from './picture.js';
 import { rowView } from './row-view.js';
 import { texts } from './texts.js';
 import { readView, viewHash } from './view-address.js';
+import { linkToHit, searchPanel } from './search-view.js';
 
 const root = document.documentElement;
 const siteLang = root.lang === 'ja' ? 'ja' : 'en';
@@ -28,6 +29,8 @@ let sorted; // row indices in sort order
 let shown; // of these, those the filter keeps
 let haystacks = null;
 let haystacksBuilt = 0;
+let search = null; // the position search's panel
+let searchHits = null; // while a position is searched: row index -> where it stood
 
 
 function t() {
@@ -44,8 +47,11 @@ function readHash() {
   ({ sortKey, descending, query, lang } = readView(location.hash, siteLang));
 }
 
+const patternInAddress = () => new URLSearchParams(location.hash.replace(/^#/, '')).get('pat') ?? '';
+
 function writeHash() {
-  const hash = viewHash({ sortKey, descending, query, lang }, siteLang);
+  let hash = viewHash({ sortKey, descending, query, lang }, siteLang);
+  if (search?.text()) hash += `${hash ? '&' : '#'}pat=${search.text()}`;
   if (hash !== location.hash && !(hash === '' && location.hash === '#')) {
     history.replaceState(history.state, '', hash || location.pathname + location.search);
   }
@@ -81,6 +87,7 @@ function applyFilter() {
     buildHaystacks(rows.length);
     shown = filterOrder(sorted, haystacks, query);
   }
+  if (searchHits) shown = shown.filter((i) => searchHits.has(i));
 }
 
 function applySort() {
@@ -118,7 +125,9 @@ function drawLater(canvas, row) {
 }
 
 function makeRow(index, position) {
-  return rowView(rows.get(index), { index, position, words: t(), firstPosition: data.first === 1, drawLater });
+  const tr = rowView(rows.get(index), { index, position, words: t(), firstPosition: data.first === 1, drawLater });
+  if (searchHits) linkToHit(tr, rows.get(index), searchHits.get(index));
+  return tr;
 }
 
 // Where the table's rows start on the page. Measuring it lays the page out; a keystroke
@@ -226,6 +235,7 @@ function renderChrome() {
     }
   });
   if (shown) countLine.textContent = words.count(shown.length, rows.length);
+  search?.relabel();
 }
 
 function refresh({ resort = false, refilter = false, relabel = false } = {}) {
@@ -297,9 +307,14 @@ function build() {
   tbody = el('tbody', {}, topSpacer, bottomSpacer);
   tbody.addEventListener('keydown', moveFocus);
   table = el('table', { class: 'ix-table' }, caption, el('thead', {}, el('tr', { 'aria-rowindex': '1' }, ...headerCells)), tbody);
+  search = searchPanel({ rows: () => rows, lang: () => lang, initial: patternInAddress(), onHits: (hits) => {
+    searchHits = hits;
+    refresh({ refilter: true, relabel: true });
+  } });
   app.replaceChildren(el('div', { class: 'ix-page' },
     el('header', { class: 'ix-header' }, heading,
-      el('div', { class: 'ix-tools' }, el('label', { for: 'ix-filter', class: 'ix-filter-label' }, words.filter, filterBox), countLine, langButton)),
+      el('div', { class: 'ix-tools' }, el('label', { for: 'ix-filter', class: 'ix-filter-label' }, words.filter, filterBox), countLine, langButton),
+      search.element),
     el('div', { class: 'ix-scroll', 'aria-busy': 'true' }, table)));
   // The label's text is its first child; renderChrome relabels it.
   filterBox.previousSibling.textContent = words.filter;
@@ -328,9 +343,11 @@ function readRest() {
   window.addEventListener('hashchange', () => {
     readHash();
     filterBox.value = query;
+    search.show(patternInAddress());
     refresh({ resort: true, relabel: true });
   });
   setTimeout(buildHaystacksLater, 50);
+  search.ready();
 }
 
 try {

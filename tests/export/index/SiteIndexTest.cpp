@@ -251,7 +251,7 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
         ScratchFolder scratch;
         WriteSite();
         WriteBytes("SGF/a.sgf", "(;PB[Alpha];B[aa])");
-        IndexCache::Save(IndexCachePath(), "1 last",
+        IndexCache::Save(IndexCachePath(), "2 last",
                          {{"a", *StampOf("SGF/a.sgf"),
                            "\"\",0,[[\"Wrong\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,19,19,\"B\"]]"}});
         c.damage(ReadBytes(IndexCachePath().c_str()));
