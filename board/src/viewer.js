@@ -11,6 +11,7 @@ import { naming } from './coords.js';
 import { decode, detect } from './encoding.js';
 import { afterFirstPaint } from './first-paint.js';
 import { Navigation } from './navigation.js';
+import { modeSwitch, ProblemView, solveFrom, writeMode } from './problem/mode.js';
 import { drawSheets } from './print.js';
 import { copyText, savePicture, saveRecord } from './share.js';
 import { texts } from './texts.js';
@@ -53,7 +54,7 @@ export class Viewer extends Component {
     // any other work (the rest of a large record, the panel).
     this.state = {
       tick: 0, vertexSize: fitVertexSize(this.nav.game, this.embedded), notes, complete: false,
-      showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null,
+      showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null, solve: solveFrom(this.items, this.nav.game),
     };
     this.wheel = 0;
     this.working = false;
@@ -121,6 +122,7 @@ export class Viewer extends Component {
       // The record's bytes as the page holds them (all of them: the panel shows once the
       // whole record is read).
       saveRecord: () => said(t.saved(saveRecord(props.title, this.nav.bytes))),
+      solve: (solve) => this.setState({ solve }, () => { this.written = writeMode(solve, this.nav.game); }),
       copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
     };
   }
@@ -262,7 +264,7 @@ export class Viewer extends Component {
     const notes = this.openAddress(items, texts[this.props.lang]);
     if (this.nav.busy && !this.working) this.work();
     this.shown = this.positionKey();
-    this.setState({ notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+    this.setState({ solve: solveFrom(items, this.nav.game), notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
   // The kifu sheets, drawn at once into their own block: the browser prints as soon as
@@ -307,7 +309,7 @@ export class Viewer extends Component {
   }
 
   onKey(event) {
-    if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return;
+    if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented || this.state.solve) return;
     const target = event.target;
     const tag = target?.tagName;
     // Controls that take these keys themselves keep them: the lists of encodings and games,
@@ -347,7 +349,9 @@ export class Viewer extends Component {
     const { nav, act } = this;
     return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      nav.game ? this.renderGame(t, naming[props.lang], complete) : complete && noGame(t, nav.record),
+      nav.game && modeSwitch(props.lang, this.state.solve, act.solve),
+      nav.game ? (this.state.solve ? h(ProblemView, { key: `${nav.gameIndex}:${complete}`, game: nav.game, gameIndex: nav.gameIndex, lang: props.lang, names: naming[props.lang] ?? naming.en, embedded: this.embedded, title: props.title, collection: { index: nav.gameIndex, count: nav.record.games.length, choose: act.chooseGame } })
+        : this.renderGame(t, naming[props.lang], complete)) : complete && noGame(t, nav.record),
       complete && recordChoices(t, nav, act));
   }
 
