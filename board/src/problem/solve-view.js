@@ -45,6 +45,7 @@ export class ProblemView extends Component {
         this.timer = setTimeout(slice, 0);
         return;
       }
+      this.timer = null;
       const { game } = this.props;
       this.crop = cropOf(game.root, game.width, game.height, this.answers.box);
       this.attempt = new Attempt(this.answers, game.width, game.height);
