@@ -11,7 +11,7 @@ import { naming } from './coords.js';
 import { decode, detect } from './encoding.js';
 import { afterFirstPaint } from './first-paint.js';
 import { Navigation } from './navigation.js';
-import { modeSwitch, ProblemView, solveFrom, writeMode } from './problem/mode.js';
+import { drawProblemSheets, modeSwitch, ProblemView, solveFrom, writeMode } from './problem/mode.js';
 import { drawSheets } from './print.js';
 import { copyText, savePicture, saveRecord } from './share.js';
 import { texts } from './texts.js';
@@ -274,7 +274,7 @@ export class Viewer extends Component {
     const lang = this.props.lang;
     const perFigure = this.state.perFigure === 'all' ? Infinity : this.state.perFigure;
     if (this.props.printContainer) {
-      drawSheets(this.props.printContainer, game && { root: game.root, perFigure, title: this.props.title, t: texts[lang], names: naming[lang] });
+      (this.state.solve ? drawProblemSheets : drawSheets)(this.props.printContainer, game && { root: game.root, perFigure, title: this.props.title, t: texts[lang], names: naming[lang] ?? naming.en, games: this.nav.record.games, lang });
     }
   }
 

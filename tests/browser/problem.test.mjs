@@ -223,6 +223,35 @@ for (const engine of chosen) {
       }
     });
 
+    // Print to PDF, as the kifu sheets are tested (Chromium's print to PDF alone).
+    test('problem sheets: six diagrams a page, numbered, then the answers', { skip: engine !== 'chromium' }, async () => {
+      let record = '';
+      for (let i = 0; i < 8; i++) {
+        const p = 'cdefghij'[i];
+        record += `(;GM[1]SZ[19]AB[${p}c][dd]AW[ee][${p}e]C[${i === 7 ? 'White' : 'Black'} to play]${i === 7 ? 'PL[W]' : ''}(;${i === 7 ? 'W' : 'B'}[bb]C[Correct])(;${i === 7 ? 'W' : 'B'}[ba]C[Wrong]))`;
+      }
+      const { page, problems: seen } = await open(browser, exportPage('sheets.sgf', record));
+      const folder = mkdtempSync(join(site, 'pdf-'));
+      try {
+        await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+        for (const format of ['A4', 'Letter']) {
+          const pdf = join(folder, `${format}.pdf`);
+          await page.pdf({ path: pdf, format });
+          const pages = Number(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }).match(/^Pages:\s+(\d+)/m)[1]);
+          const pageTexts = Array.from({ length: pages }, (_, i) => execFileSync('pdftotext', ['-f', String(i + 1), '-l', String(i + 1), pdf, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' '));
+          assert.equal(pages, 4, format);
+          for (let i = 1; i <= 6; i++) assert.ok(pageTexts[0].includes(`${i}. Black to play`), `${format}: problem ${i} on the first page`);
+          assert.ok(pageTexts[1].includes('7. Black to play') && pageTexts[1].includes('8. White to play'), format);
+          assert.ok(pageTexts[2].startsWith('Answers') || pageTexts[2].includes('Answers'), format);
+          assert.ok(!pageTexts.slice(0, 2).join(' ').includes('Answers'), `${format}: no answer before the answers' pages`);
+          for (const word of ['Retry', 'Show the answer', 'Solve']) assert.ok(!pageTexts.join(' ').includes(word), `${format}: "${word}" is printed`);
+        }
+        assert.deepEqual(seen, []);
+      } finally {
+        await page.close();
+      }
+    });
+
     test('a tree of a hundred thousand nodes opens and answers', async (t) => {
       let record = '(;GM[1]SZ[19]AB[aa]AW[ba]C[Black to play]';
       for (let i = 0; i < 25000; i++) record += `(;B[${'cdefghijk'[i % 9]}${'cdefghijk'[Math.floor(i / 9) % 9]}];W[pp];B[qq];W[rr]${i === 24999 ? 'C[Correct]' : ''})`;

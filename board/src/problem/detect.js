@@ -1,6 +1,6 @@
 // Whether a record looks like a problem rather than a game, and the part of the board its
 // tree uses. A problem is opened to be solved; a game is opened to be replayed.
-import { points, simpleText } from '../sgf-values.js';
+import { points, simpleText, text } from '../sgf-values.js';
 import { commentVerdict, tokensOf } from './verdicts.js';
 import { nextNodes, signOfMove } from './answers.js';
 
@@ -15,24 +15,25 @@ export function looksLikeProblem(root) {
   const words = ['C', 'GN', 'GC', 'EV'].map((n) => root.get(n)?.[0] ?? '').join('\n');
   if (toPlay.test(simpleText(words.slice(0, 4000)))) return true;
   if (root.has('PL') && !handicap) return true;
-  // Moves only in branches: the root goes on by two or more moves.
-  if (nextNodes(root).filter((c) => signOfMove(c) !== 0).length > 1) return true;
-  // Answer marks in the first nodes of the tree.
-  let looked = 0;
+  // Moves only in branches: a root that plays none goes on by two or more moves.
+  if (signOfMove(root) === 0 && nextNodes(root).filter((c) => signOfMove(c) !== 0).length > 1) return true;
+  // A short main line (a game, even one from a given position, runs longer)...
   let depth = 0;
+  for (let node = root; node && depth < 60; node = node.first) if (signOfMove(node)) depth++;
+  if (depth >= 60) return false;
+  // ... with answer marks in its first nodes (a verdict in words at a line's end only:
+  // the comments along a game say "wrong" and "right" too)...
+  let looked = 0;
   const stack = [root];
   while (stack.length > 0 && looked < nodesLooked) {
     const node = stack.pop();
     looked++;
     const c = node.get('C')?.[0];
-    if (node !== root && (node.has('WV') || (c && (tokensOf(c).has('RIGHT') || commentVerdict(c) !== null)))) return true;
+    if (node !== root && (node.has('WV') || (c && (tokensOf(c).has('RIGHT') || (node.first === null && commentVerdict(text(c)) !== null))))) return true;
     for (const child of node.children) stack.push(child);
   }
-  // Set-up stones of both colours and a short main line (a game from a given position
-  // runs longer), never a handicap.
-  if (handicap || !root.has('AB') || !root.has('AW')) return false;
-  for (let node = root; node && depth < 60; node = node.first) if (signOfMove(node)) depth++;
-  return depth < 60;
+  // ... or set-up stones of both colours, never a handicap.
+  return !handicap && root.has('AB') && root.has('AW');
 }
 
 // The part of the board the problem uses: VW when the record names one, else the set-up

@@ -4,6 +4,7 @@
 import { hasFlag, readItems, withItem, writeItems } from '../address.js';
 import { looksLikeProblem } from './detect.js';
 
+export { drawProblemSheets } from './sheets.js';
 export { modeSwitch, ProblemView } from './solve-view.js';
 
 export function solveFrom(items, game) {

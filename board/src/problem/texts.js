@@ -32,6 +32,7 @@ const en = {
   solved: 'Solved before',
   cursor: 'Arrow keys move the cursor over the board; Enter or Space plays there.',
   board: (w, h) => `Problem board, ${w} by ${h}`,
+  answersTitle: 'Answers',
 };
 
 const ja = {
@@ -63,6 +64,7 @@ const ja = {
   solved: '解いた問題',
   cursor: '矢印キーでカーソルを動かし、Enter か Space で打ちます。',
   board: (w, h) => `問題図、${w}路×${h}路`,
+  answersTitle: '解答',
 };
 
 const ko = {
@@ -94,46 +96,54 @@ const ko = {
   solved: '푼 문제',
   cursor: '화살표 키로 커서를 옮기고 Enter 나 Space 로 둡니다.',
   board: (w, h) => `문제 바둑판, ${w}×${h}`,
+  answersTitle: '정답',
 };
 
-const zh = (hant) => {
-  const c = (hans, tw) => (hant ? tw : hans);
-  return {
-    solve: c('做题', '做題'), replay: c('打谱', '打譜'), mode: c('显示', '顯示'),
-    toPlay: (black) => (black ? '黑先' : '白先'),
-    reading: c('正在读取题目…', '正在讀取題目…'),
-    right: c('正确！', '正確！'), wrong: c('错误', '錯誤'), unknown: c('此变化到此结束，棋谱未说明是否正确。', '此變化到此結束，棋譜未說明是否正確。'),
-    outside: c('错误：题目中没有这一手。', '錯誤：題目中沒有這一手。'),
-    refused: c('不是这一手，请换一手。', '不是這一手，請換一手。'),
-    illegal: {
-      occupied: c('那里已经有棋子。', '那裡已經有棋子。'), suicide: c('这是自杀着。', '這是自殺著。'),
-      ko: c('打劫：请先在别处落子。', '打劫：請先在別處落子。'), turn: c('请等待对方应手。', '請等待對方應手。'),
-    },
-    yourMove: (colour, point) => `${c('你', '你')}：${colour} ${point}`,
-    reply: (colour, point) => `${colour} ${point}`,
-    passes: (colour) => `${colour} ${c('停一手', '停一手')}`,
-    black: '黑', white: '白',
-    retry: c('重来', '重來'), back: c('悔一手', '悔一手'), hint: c('提示', '提示'), answer: c('看答案', '看答案'), pass: c('停一手', '停一手'), all: c('所有正解', '所有正解'),
-    hintShown: c('下一步正解在明亮的区域内。', '下一步正解在明亮的區域內。'),
-    noHint: c('从这里没有正解，请悔棋或重来。', '從這裡沒有正解，請悔棋或重來。'),
-    answerShown: c('逐手显示答案。', '逐手顯示答案。'),
-    found: (n, total) => c(`已找到正解：${n} / ${total}`, `已找到正解：${n} / ${total}`),
-    allFound: c('已找到所有正解。', '已找到所有正解。'),
-    readBy: (names) => c(`答案的标记方式：${names}`, `答案的標記方式：${names}`),
-    conventions: {
-      token: c('注释中的 RIGHT', '註釋中的 RIGHT'), comment: c('注释中的正确·错误', '註釋中的正確·錯誤'),
-      move: c('好棋·坏棋标记 (TE, BM)', '好棋·壞棋標記 (TE, BM)'), position: c('黑好·白好标记 (GB, GW)', '黑好·白好標記 (GB, GW)'),
-      wv: c('失败变化标记 (WV)', '失敗變化標記 (WV)'), 'main-line': c('无标记：主线即答案', '無標記：主線即答案'),
-    },
-    noRight: c('本题没有标记正解。', '本題沒有標記正解。'),
-    problemOf: (n, total) => c(`第 ${n} 题 / 共 ${total} 题`, `第 ${n} 題 / 共 ${total} 題`),
-    previous: c('上一题', '上一題'), next: c('下一题', '下一題'),
-    solved: c('已解', '已解'),
-    cursor: c('方向键移动光标，Enter 或空格键落子。', '方向鍵移動游標，Enter 或空白鍵落子。'),
-    board: (w, h) => c(`题目棋盘，${w}×${h}`, `題目棋盤，${w}×${h}`),
-  };
+const zhHans = {
+  solve: '做题', replay: '打谱', mode: '显示',
+  toPlay: (black) => (black ? '黑先' : '白先'),
+  reading: '正在读取题目…',
+  right: '正确！', wrong: '错误', unknown: '此变化到此结束，棋谱未说明是否正确。',
+  outside: '错误：题目中没有这一手。',
+  refused: '不是这一手，请换一手。',
+  illegal: { occupied: '那里已经有棋子。', suicide: '这是自杀着。', ko: '打劫：请先在别处落子。', turn: '请等待对方应手。' },
+  yourMove: (colour, point) => `你：${colour} ${point}`,
+  reply: (colour, point) => `${colour} ${point}`,
+  passes: (colour) => `${colour} 停一手`,
+  black: '黑', white: '白',
+  retry: '重来', back: '悔一手', hint: '提示', answer: '看答案', pass: '停一手', all: '所有正解',
+  hintShown: '下一步正解在明亮的区域内。',
+  noHint: '从这里没有正解，请悔棋或重来。',
+  answerShown: '逐手显示答案。',
+  found: (n, total) => `已找到正解：${n} / ${total}`,
+  allFound: '已找到所有正解。',
+  readBy: (names) => `答案的标记方式：${names}`,
+  conventions: {
+    token: '注释中的 RIGHT', comment: '注释中的正确·错误', move: '好棋·坏棋标记 (TE, BM)', position: '黑好·白好标记 (GB, GW)',
+    wv: '失败变化标记 (WV)', 'main-line': '无标记：主线即答案',
+  },
+  noRight: '本题没有标记正解。',
+  problemOf: (n, total) => `第 ${n} 题 / 共 ${total} 题`,
+  previous: '上一题', next: '下一题',
+  solved: '已解',
+  cursor: '方向键移动光标，Enter 或空格键落子。',
+  board: (w, h) => `题目棋盘，${w}×${h}`,
+  answersTitle: '答案',
 };
 
-export const texts = { en, ja, ko, 'zh-Hans': zh(false), 'zh-Hant': zh(true) };
+// Traditional characters: the simplified ones of these words, one for one.
+const simplified = '题谱显读确错误变结说没这请换里经杀着别处对应来区内从注释坏标记败无线键动光格盘';
+const traditional = '題譜顯讀確錯誤變結說沒這請換裡經殺著別處對應來區內從註釋壞標記敗無線鍵動游白盤';
+const toTraditional = (text) => text.replace(/./gu, (ch) => {
+  const i = simplified.indexOf(ch);
+  return i < 0 ? ch : traditional[i];
+});
+function traditionalOf(value) {
+  if (typeof value === 'string') return toTraditional(value);
+  if (typeof value === 'function') return (...args) => toTraditional(value(...args));
+  return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, traditionalOf(v)]));
+}
+
+export const texts = { en, ja, ko, 'zh-Hans': zhHans, 'zh-Hant': traditionalOf(zhHans) };
 
 export const problemTexts = (lang) => texts[lang] ?? en;
