@@ -1,5 +1,7 @@
 #include "export/index/SiteIndex.h"
 
+#include "export/ProblemRecord.h"
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -286,7 +288,7 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
         } else if (stamp && ReadWhole(PathOf(record), bytes)) {
             ++result.read;
             part = partsReadNow.emplace_back(
-                RecordPartFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last));
+                RecordPartFromBytes(bytes, first || LooksLikeProblem(bytes) ? ShownPosition::First : ShownPosition::Last));
         } else {
             ++result.read;
             result.unreadable.push_back(record.utf8Name + ".sgf");
