@@ -349,8 +349,7 @@ export class Viewer extends Component {
     const { nav, act } = this;
     return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      nav.game && modeSwitch(props.lang, this.state.solve, act.solve),
-      nav.game ? (this.state.solve ? h(ProblemView, { key: `${nav.gameIndex}:${complete}`, game: nav.game, gameIndex: nav.gameIndex, lang: props.lang, names: naming[props.lang] ?? naming.en, embedded: this.embedded, title: props.title, collection: { index: nav.gameIndex, count: nav.record.games.length, choose: act.chooseGame } })
+      nav.game ? (this.state.solve ? h(ProblemView, { key: `${nav.gameIndex}:${complete}`, game: nav.game, gameIndex: nav.gameIndex, lang: props.lang, names: naming[props.lang] ?? naming.en, embedded: this.embedded, title: props.title, collection: { index: nav.gameIndex, count: nav.record.games.length, choose: act.chooseGame }, chooseMode: act.solve })
         : this.renderGame(t, naming[props.lang], complete)) : complete && noGame(t, nav.record),
       complete && recordChoices(t, nav, act));
   }
@@ -383,6 +382,7 @@ export class Viewer extends Component {
       h('div', { class: 'kv-panel' },
         !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : status(t, names, nav),
         complete && [
+        modeSwitch(this.props.lang, false, act.solve),
         captures(t, board),
         stepButtons(t, nav, act),
         slider(t, nav, act),

@@ -221,6 +221,7 @@ export class ProblemView extends Component {
           label: `${pt.board(game.width, game.height)}. ${pt.cursor}`, view: crop,
         })),
       h('div', { class: 'kv-panel' },
+        modeSwitch(lang, true, this.props.chooseMode),
         h('p', { class: 'kv-status kv-to-play' }, pt.toPlay(answers.solver > 0), solved && h('span', { class: 'kv-solved' }, ` · ${pt.solved}`)),
         h('p', { class: 'kv-problem-message', 'aria-live': 'polite', 'aria-atomic': 'true' }, attempt ? message : pt.reading),
         h('p', { class: 'kv-hint', 'aria-live': 'polite' }, cursor ? where : pt.cursor),
