@@ -31,10 +31,6 @@ ProblemReport ReadProblem(std::string_view record);
 // site's index shows a problem's first position rather than its last, the answer).
 bool LooksLikeProblem(std::string_view record);
 
-// 'right', 'wrong' or 0 for a comment's text, as the page reads it: the earliest word
-// of either kind decides, a negation ("not correct", 不正解) before the word it negates.
-char CommentVerdict(std::string_view comment);
-
 // What the programs say about a problem record ("" for a game): the marks found, or a
 // warning that no line is marked right.
 std::string ProblemNote(const ProblemReport& report);

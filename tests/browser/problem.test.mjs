@@ -89,7 +89,7 @@ for (const engine of chosen) {
         assert.equal(start.solving, 'Solve');
         assert.equal(start.toPlay, 'Black to play');
         assert.deepEqual(start.labels, [], 'no variation letters');
-        assert.equal(start.comment, null, 'no comment from the tree, nor the root\'s');
+        assert.equal(start.comment, 'Black to play. Problem 1.', 'the problem\'s own words, no comment from the tree');
         assert.equal(start.stones.length, 4);
         assert.notEqual(start.viewBox.split(' ')[3], start.viewBox.split(' ')[2], 'the top of the board alone');
         assert.equal(start.readBy, 'Read from the record: answers marked by comments.');

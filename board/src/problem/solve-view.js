@@ -210,7 +210,9 @@ export class ProblemView extends Component {
     const crop = this.crop ?? null;
     const shown = crop ? { width: crop.x1 - crop.x0 + 2, height: crop.y1 - crop.y0 + 2 } : game;
     const ended = attempt?.ended;
-    const comments = ended && !attempt.outside ? lineComments(attempt) : [];
+    // The problem's own words (the root's comment) until the reader plays; a line's at its end.
+    const rootComment = shownComment((game.root.get('C')?.[0] ?? '').slice(0, longestComment));
+    const comments = ended && !attempt.outside ? lineComments(attempt) : (!attempt || attempt.history.length === 0) && rootComment ? [rootComment] : [];
     const control = (label, action, disabled = false, pressed) => h('button', {
       type: 'button', disabled, onClick: action, 'aria-pressed': pressed === undefined ? null : String(pressed),
     }, label);
