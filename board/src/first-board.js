@@ -3,8 +3,8 @@
 // browser compiles and runs the viewer's script, most of the page's work before its first
 // paint. The viewer then draws its first view in its place. When the viewer's first view
 // would show more than the board of the first position (a position or a view named in
-// the address, a page in a frame, a root with a move or marks, a size it cannot show) or
-// another part of it (a problem's), this draws nothing and leaves it all to the viewer.
+// the address, a page in a frame, a root with a move or marks, a size it cannot show),
+// this draws nothing and leaves it all to the viewer.
 import { at, boardMarkup, drawingSize, fitVertexSize, stoneRadius } from './board-drawing.js';
 import { naming } from './coords.js';
 import { firstPosition } from './first-position.js';
@@ -20,8 +20,7 @@ function drawFirstBoard() {
   const app = document.getElementById('app');
   if (!head || !app) return;
   const position = firstPosition(bytesFromBase64(head.textContent));
-  // Stones of both colours set up: most likely a problem, whose board the viewer crops.
-  if (!position || (position.stones.some((s) => s[2] > 0) && position.stones.some((s) => s[2] < 0))) return;
+  if (!position) return;
 
   const { width, height, stones } = position;
   const { w, hgt, pixelWidth, pixelHeight } = drawingSize(width, height, fitVertexSize(position, false));

@@ -349,7 +349,7 @@ export class Viewer extends Component {
     const { nav, act } = this;
     return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      nav.game ? (this.state.solve ? h(ProblemView, { key: `${nav.gameIndex}:${complete}`, game: nav.game, gameIndex: nav.gameIndex, lang: props.lang, names: naming[props.lang] ?? naming.en, embedded: this.embedded, title: props.title, collection: { index: nav.gameIndex, count: nav.record.games.length, choose: act.chooseGame }, chooseMode: act.solve })
+      nav.game ? (this.state.solve ? h(ProblemView, { key: `${nav.gameIndex}:${nav.bytes.length}:${nav.record.encoding}`, game: nav.game, gameIndex: nav.gameIndex, lang: props.lang, names: naming[props.lang] ?? naming.en, embedded: this.embedded, title: props.title, collection: { index: nav.gameIndex, count: nav.record.games.length, choose: act.chooseGame }, chooseMode: act.solve })
         : this.renderGame(t, naming[props.lang], complete)) : complete && noGame(t, nav.record),
       complete && recordChoices(t, nav, act));
   }

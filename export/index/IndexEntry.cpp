@@ -134,10 +134,10 @@ std::string PositionCode(const GameSummary& game)
     return code;
 }
 
-std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
+std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown, bool problem)
 {
     const RecordBytes record = ExamineRecordBytes(bytes);
-    const RecordSummary summary = ReadGames(record.text, record.pairing, shown);
+    const RecordSummary summary = ReadGames(record.text, record.pairing, problem ? ShownPosition::First : shown);
     if (summary.games.empty())
         return "\"!nogame\"";
     const auto word = [&](const std::string& value) {
@@ -159,7 +159,7 @@ std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
         }
         part += '"';
         part += PositionCode(game);
-        part += "\"]";
+        part += problem ? "\",1]" : "\"]";
     }
     part += ']';
     return part;

@@ -288,7 +288,7 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
         } else if (stamp && ReadWhole(PathOf(record), bytes)) {
             ++result.read;
             part = partsReadNow.emplace_back(
-                RecordPartFromBytes(bytes, first || LooksLikeProblem(bytes) ? ShownPosition::First : ShownPosition::Last));
+                RecordPartFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last, LooksLikeProblem(bytes)));
         } else {
             ++result.read;
             result.unreadable.push_back(record.utf8Name + ".sgf");

@@ -148,8 +148,10 @@ for (const engine of chosen) {
         const target = fileOf(row.href);
         assert.equal(target, board ? join(site, 'HTML/Board', `${row.name}.htm`) : join(site, 'SGF', `${row.name}.sgf`));
         if (row.name !== 'gone') assert.ok(existsSync(target), `${row.name} links to ${target}`);
-        if (row.picture && board) assert.match(row.pictureHref, new RegExp(`#(game=\\d+&)?move=${row.moves}$`));
-        if (row.picture) assert.equal(row.picture.label, `final position, ${row.moves} ${row.moves === '1' ? 'move' : 'moves'}`);
+        // A problem's picture is its first position, and links there.
+        const first = problemRecords.has(`${row.name}.sgf`);
+        if (row.picture && board) assert.match(row.pictureHref, new RegExp(`#(game=\\d+&)?move=${first ? 0 : row.moves}$`));
+        if (row.picture) assert.equal(row.picture.label, `${first ? 'first' : 'final'} position, ${row.moves} ${row.moves === '1' ? 'move' : 'moves'}`);
       }
       const byName = Object.fromEntries(rows.map((r) => [r.name, r]));
       for (const name of awkwardNames) assert.equal(byName[name].PB, 'Shusaku', name);

@@ -81,7 +81,7 @@ for (const engine of chosen) {
       if (site) rmSync(site, { recursive: true, force: true });
     });
 
-    test('a problem opens in Solve, cropped, with nothing of its answer showing, and is solved by clicks', async () => {
+    test('a problem opens in Solve, cropped, with nothing of its answer showing, and is solved by clicks', async (t) => {
       const { page, problems: seen } = await open(browser, exportProblem('comment-en.sgf'), { width: 1200, height: 800 });
       try {
         await settle(page);
@@ -124,6 +124,17 @@ for (const engine of chosen) {
         const replay = await shown(page);
         assert.equal(replay.solving, 'Replay');
         assert.equal(replay.hash, '#replay');
+        // The site's index shows the problem's first position and, where the browser shares
+        // a file:// page's storage with the site's other pages, that it was solved.
+        await page.goto(pathToFileURL(join(site, 'HTML', 'Board', 'index.htm')).href);
+        await whole(page);
+        const row = await page.evaluate(() => {
+          const tr = [...document.querySelectorAll('.ix-row')].find((r) => r.querySelector('.ix-game-link').textContent === 'comment-en');
+          return { note: tr.querySelector('.ix-note').textContent, picture: tr.querySelector('canvas').getAttribute('aria-label') };
+        });
+        assert.match(row.picture, /^first position/);
+        if (engine === 'chromium') assert.match(row.note, /solved$/);
+        t.diagnostic(`${engine}: the index row of a problem solved from file:// says "${row.note}"`);
         assert.deepEqual(seen, []);
       } finally {
         await page.close();
