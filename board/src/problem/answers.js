@@ -70,7 +70,7 @@ export class Answers {
     this.steering = new Map(); // node -> its upper-case steering words (CHOICE, FORCE, NOTTHIS)
     // The points that set-up stones and moves use: x0, y0, x1, y1.
     this.box = [Infinity, Infinity, -Infinity, -Infinity];
-    this.found = new Set(); // the conventions whose marks decide a line
+    this.kinds = new Set(); // the conventions whose marks decide a line
     this.marked = []; // each end's nearest mark's verdict code, or 0
     this.onMain = [];
     this.any = 0; // the verdict codes met, as bits
@@ -120,7 +120,7 @@ export class Answers {
           if (mark?.tokens?.size) this.steering.set(node, mark.tokens);
           if (mark?.verdict) {
             verdict = verdictCode[mark.verdict];
-            this.found.add(mark.how);
+            this.kinds.add(mark.how);
             this.any |= verdict;
           }
         }
@@ -152,12 +152,12 @@ export class Answers {
   }
 
   finish() {
-    const { found, any } = this;
+    const { kinds, any } = this;
     const anyRight = (any & 1) !== 0;
     const anyWrong = (any & 2) !== 0;
-    const onlyWv = !anyRight && anyWrong && found.size === 1 && found.has('wv');
-    if (!anyRight && !anyWrong) found.add('main-line');
-    this.conventions = conventionOrder.filter((c) => found.has(c));
+    const onlyWv = !anyRight && anyWrong && kinds.size === 1 && kinds.has('wv');
+    if (!anyRight && !anyWrong) kinds.add('main-line');
+    this.conventions = conventionOrder.filter((c) => kinds.has(c));
     this.verdicts = this.marked.map((v, i) => {
       if (v) return v === 1 ? 'right' : 'wrong';
       if (anyRight) return 'wrong';
