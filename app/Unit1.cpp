@@ -16,6 +16,7 @@
 #include "app/platform/Clipboard.h"
 #include "app/platform/FieldLabel.h"
 #include "export/MakeFiles.h"
+#include "export/ProblemRecord.h"
 #include "app/recordbox/RecordBox.h"
 #include "app/platform/TextConversion.h"
 #include "app/Unit1Form.h"
@@ -208,8 +209,11 @@ void TForm1::Button1Click(wxEvent&)
         Label3->SetLabel(wxString());
         throw;
     }
-    if (result != MakeFilesResult::Skipped)
-        Label3->SetLabel("Make Files OK");
+    // A problem's record: the marks of its answers that were found, or a warning.
+    if (result != MakeFilesResult::Skipped) {
+        const std::string note = ProblemNote(ReadProblem(request.RecordText));
+        Label3->SetLabel(note.empty() ? wxString("Make Files OK") : wxString::FromUTF8("Make Files OK: " + note));
+    }
 }
 
 void TForm1::Button2Click(wxEvent&)

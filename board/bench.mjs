@@ -9,7 +9,9 @@
 //   3. a 10 MB record of a game with long comments: the board drawn, against a static page
 //      of the same size, and a step; and 10 MB of nothing but moves (1.7 million): the board
 //      drawn, and the time a jump to the end takes (worked out in slices, the page answering);
-//      goal for both: the board drawn at most 3 times as late as the static page's.
+//      goal for both: the board drawn at most 3 times as late as the static page's;
+//   4. a problem: its first paint against a static page, its reply after the pause, and
+//      the longest task of a 100,000-node problem opened to be solved against replayed.
 //
 //   node board/bench.mjs [RUNS]       (default 15 runs of each page)
 //
@@ -113,6 +115,52 @@ try {
   console.log(`10 MB of moves (${moves.count} moves): board drawn after ${movesOpening.board.toFixed(0)} ms, static page of the same size ` +
     `${movesOpening.plain.toFixed(0)} ms: ratio ${(movesOpening.board / movesOpening.plain).toFixed(2)} (goal at most 3); the jump to the end took ${(toEnd / 1000).toFixed(1)} s ` +
     `(${((toEnd * 1000) / moves.count).toFixed(1)} µs a move)`);
+
+  // A problem: its first paint against a static page of the same size (the board page's
+  // own ratio above is the spread it should stay within), the reply after its pause, and
+  // a tree of a hundred thousand nodes: the longest task while it opens to be solved,
+  // against the same record opened to be replayed.
+  const [problemUrl, problemStatic] = write('problem', readFileSync(resolve(here, '../tests/data/problems/comment-en.sgf')));
+  const problemOpening = await compareOpening(browser, problemUrl, problemStatic, runs);
+  console.log(`a problem: board drawn after ${problemOpening.board.toFixed(0)} ms, static page of the same size ${problemOpening.plain.toFixed(0)} ms: ` +
+    `ratio ${(problemOpening.board / problemOpening.plain).toFixed(2)} (the 300-move record's: ${(opening.board / opening.plain).toFixed(2)})`);
+  const solving = await browser.newPage();
+  await solving.goto(problemUrl);
+  await solving.waitForFunction(() => document.querySelector('.kv-read-by'), null, { timeout: 0, polling: 50 });
+  const late = await solving.evaluate(() => new Promise((done) => {
+    const message = document.querySelector('.kv-problem-message');
+    const svg = document.querySelector('.kv-board');
+    const r = svg.getBoundingClientRect();
+    const b = svg.viewBox.baseVal;
+    let played = 0;
+    new MutationObserver(() => {
+      if (message.textContent.startsWith('White')) requestAnimationFrame(() => done(performance.now() - played));
+    }).observe(message, { childList: true, characterData: true, subtree: true });
+    played = performance.now();
+    svg.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX: r.left + ((24 * 1.8 - b.x) / b.width) * r.width, clientY: r.top + ((24 * 2.8 - b.y) / b.height) * r.height }));
+  }));
+  await solving.close();
+  console.log(`the reply shown ${(late - 450).toFixed(1)} ms after its pause of 450 ms (goal: within a frame, 16 ms)`);
+  let tree = '(;GM[1]SZ[19]AB[aa]AW[ba]C[Black to play]';
+  for (let i = 0; i < 25000; i++) tree += `(;B[${'cdefghijk'[i % 9]}${'cdefghijk'[Math.floor(i / 9) % 9]}];W[pp];B[qq];W[rr])`;
+  const [treeUrl] = write('tree', Buffer.from(tree + ')'));
+  const longest = async (hash) => {
+    const p = await browser.newPage();
+    await p.addInitScript(() => {
+      window.longest = 0;
+      new PerformanceObserver((list) => { for (const e of list.getEntries()) window.longest = Math.max(window.longest, e.duration); }).observe({ type: 'longtask', buffered: true });
+    });
+    await p.goto(treeUrl + hash);
+    await p.waitForFunction(() => !document.querySelector('[aria-busy="true"]') && (location.hash === '#replay' || document.querySelector('.kv-read-by')), null, { timeout: 0, polling: 50 });
+    await new Promise((done) => setTimeout(done, 500));
+    const value = await p.evaluate(() => window.longest);
+    await p.close();
+    return value;
+  };
+  const replayed = await longest('#replay');
+  const solved = await longest('');
+  console.log(`a problem tree of 100,000 nodes: longest task ${solved.toFixed(0)} ms opened to be solved, ${replayed.toFixed(0)} ms replayed ` +
+    `(ratio ${(solved / Math.max(1, replayed)).toFixed(2)}; the record's reading is the page's own)`);
 } finally {
   await browser.close();
   rmSync(site, { recursive: true, force: true });

@@ -9,6 +9,7 @@
 #include "cli/FileArguments.h"
 #include "export/FileErrors.h"
 #include "export/MakeFiles.h"
+#include "export/ProblemRecord.h"
 #include "cli/RecordInput.h"
 #include "export/SystemPath.h"
 #include "export/index/SiteIndex.h"
@@ -225,6 +226,11 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             else if (made == MakeFilesResult::WrittenWithoutBoardPage)
                 err << kProgram << ": " << shownName
                     << ": no board page, as HTML/Board/index.htm is the site's index; its row links to the record\n";
+            // A problem: the marks of its answers that were found, or a warning (the files
+            // are written all the same).
+            if (made != MakeFilesResult::Skipped)
+                if (const std::string note = ProblemNote(ReadProblem(request.RecordText)); !note.empty())
+                    err << kProgram << ": " << shownName << ": " << note << '\n';
         } catch (const FileError& e) {
             err << kProgram << ": " << e.message() << '\n';
             status = std::max(status, 1);

@@ -39,10 +39,24 @@ function markShape(type, x, y, sign, label) {
   }
 }
 
-export function BoardView({ signMap, markerMap, dimmed = [], vertexSize, naming, label }) {
+// `view` ({ x0, y0, x1, y1 }, inclusive), when given, shows that part of the board alone:
+// half a line beyond it, or to the board's edge where it reaches the last line.
+export function viewBoxOf(width, height, view, vertexSize) {
+  const { w, hgt, pixelWidth, pixelHeight } = drawingSize(width, height, vertexSize);
+  if (!view) return { box: `0 0 ${w} ${hgt}`, pixelWidth, pixelHeight };
+  const left = view.x0 === 0 ? 0 : at(view.x0) - cell * 0.6;
+  const top = view.y0 === 0 ? 0 : at(view.y0) - cell * 0.6;
+  const right = view.x1 === width - 1 ? w : at(view.x1) + cell * 0.6;
+  const bottom = view.y1 === height - 1 ? hgt : at(view.y1) + cell * 0.6;
+  const scale = vertexSize / cell;
+  return { box: `${left} ${top} ${right - left} ${bottom - top}`, pixelWidth: Math.round((right - left) * scale), pixelHeight: Math.round((bottom - top) * scale) };
+}
+
+export function BoardView({ signMap, markerMap, dimmed = [], vertexSize, naming, label, view = null }) {
   const height = signMap.length;
   const width = height ? signMap[0].length : 0;
-  const { w, hgt, pixelWidth, pixelHeight } = drawingSize(width, height, vertexSize);
+  const { w, hgt } = drawingSize(width, height, vertexSize);
+  const { box, pixelWidth, pixelHeight } = viewBoxOf(width, height, view, vertexSize);
 
   const stones = [];
   const marks = [];
@@ -64,7 +78,7 @@ export function BoardView({ signMap, markerMap, dimmed = [], vertexSize, naming,
   }
 
   return h('svg', {
-    class: 'kv-board', role: 'group', 'aria-label': label, viewBox: `0 0 ${w} ${hgt}`,
+    class: 'kv-board', role: 'group', 'aria-label': label, viewBox: box,
     width: pixelWidth, height: pixelHeight,
   },
     // Preact compares the markup with the last and leaves its elements alone when it is

@@ -11,6 +11,7 @@ import { naming } from './coords.js';
 import { decode, detect } from './encoding.js';
 import { afterFirstPaint } from './first-paint.js';
 import { Navigation } from './navigation.js';
+import { drawProblemSheets, modeSwitch, ProblemView, solveFrom, writeMode } from './problem/mode.js';
 import { drawSheets } from './print.js';
 import { copyText, savePicture, saveRecord } from './share.js';
 import { texts } from './texts.js';
@@ -54,7 +55,7 @@ export class Viewer extends Component {
     // any other work (the rest of a large record, the panel).
     this.state = {
       tick: 0, vertexSize: fitVertexSize(this.nav.game, this.embedded), notes, complete: false,
-      showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null,
+      showNumbers: false, numbersLast: 'all', playing: false, delay: 2000, perFigure: 100, message: null, solve: solveFrom(this.items, this.nav.game),
     };
     this.wheel = 0;
     this.working = false;
@@ -122,6 +123,7 @@ export class Viewer extends Component {
       // The record's bytes as the page holds them (all of them: the panel shows once the
       // whole record is read).
       saveRecord: () => said(t.saved(saveRecord(props.title, this.nav.bytes))),
+      solve: (solve) => this.setState({ solve }, () => { this.written = writeMode(solve, this.nav.game); }),
       copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
     };
   }
@@ -263,7 +265,7 @@ export class Viewer extends Component {
     const notes = this.openAddress(items, texts[this.props.lang]);
     if (this.nav.busy && !this.working) this.work();
     this.shown = this.positionKey();
-    this.setState({ notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
+    this.setState({ solve: solveFrom(items, this.nav.game), notes, tick: this.state.tick + 1, vertexSize: fitVertexSize(this.nav.game, this.embedded) });
   }
 
   // The kifu sheets, drawn at once into their own block: the browser prints as soon as
@@ -273,7 +275,7 @@ export class Viewer extends Component {
     const lang = this.props.lang;
     const perFigure = this.state.perFigure === 'all' ? Infinity : this.state.perFigure;
     if (this.props.printContainer) {
-      drawSheets(this.props.printContainer, game && { root: game.root, perFigure, title: this.props.title, t: texts[lang], names: naming[lang] });
+      (this.state.solve ? drawProblemSheets : drawSheets)(this.props.printContainer, game && { root: game.root, perFigure, title: this.props.title, t: texts[lang], names: naming[lang] ?? naming.en, games: this.nav.record.games, lang });
     }
   }
 
@@ -308,7 +310,7 @@ export class Viewer extends Component {
   }
 
   onKey(event) {
-    if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return;
+    if (event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented || this.state.solve) return;
     const target = event.target;
     const tag = target?.tagName;
     // Controls that take these keys themselves keep them: the lists of encodings and games,
@@ -348,7 +350,8 @@ export class Viewer extends Component {
     const { nav, act } = this;
     return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
       h('h1', { class: 'kv-title' }, props.title),
-      nav.game ? this.renderGame(t, naming[props.lang], complete) : complete && noGame(t, nav.record),
+      nav.game ? (this.state.solve ? h(ProblemView, { key: `${nav.gameIndex}:${nav.bytes.length}:${nav.record.encoding}`, game: nav.game, gameIndex: nav.gameIndex, lang: props.lang, names: naming[props.lang] ?? naming.en, embedded: this.embedded, title: props.title, collection: { index: nav.gameIndex, count: nav.record.games.length, choose: act.chooseGame }, chooseMode: act.solve })
+        : this.renderGame(t, naming[props.lang], complete)) : complete && noGame(t, nav.record),
       complete && recordChoices(t, nav, act));
   }
 
@@ -380,6 +383,7 @@ export class Viewer extends Component {
       h('div', { class: 'kv-panel' },
         !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : status(t, names, nav),
         complete && [
+        modeSwitch(this.props.lang, false, act.solve),
         captures(t, board),
         stepButtons(t, nav, act),
         slider(t, nav, act),

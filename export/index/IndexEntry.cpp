@@ -126,10 +126,10 @@ std::string PositionCode(const GameSummary& game)
     return code;
 }
 
-RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown)
+RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown, bool problem)
 {
     const RecordBytes record = ExamineRecordBytes(bytes);
-    const RecordSummary summary = ReadGames(record.text, record.pairing, shown);
+    const RecordSummary summary = ReadGames(record.text, record.pairing, problem ? ShownPosition::First : shown);
     if (summary.games.empty())
         return {"\"!nogame\"", "[]"};
     const auto word = [&](const std::string& value) {
@@ -154,16 +154,16 @@ RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown)
         }
         part += '"';
         part += PositionCode(game);
-        part += "\"]";
+        part += problem ? "\",1]" : "\"]";
     }
     part += ']';
     search += ']';
     return {std::move(part), std::move(search)};
 }
 
-std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown)
+std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown, bool problem)
 {
-    return RecordPartsFromBytes(bytes, shown).index;
+    return RecordPartsFromBytes(bytes, shown, problem).index;
 }
 
 std::string IndexEntryHead(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage)

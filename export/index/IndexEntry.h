@@ -17,7 +17,8 @@
 //   "!PROBLEM"                     a record with no game to show: "!nogame"
 // and a GAME is
 //   [PB,BR,PW,WR,DT,EV,RO,RE,KM,HA,PC,MOVES,WIDTH,HEIGHT,"POSITION"]
-// with the words as raw property values (escapes still in: the page resolves them as the
+// followed by ,1 in a problem's record (`problem`), whose POSITION is its first: the
+// last is the answer. The words as raw property values (escapes still in: the page resolves them as the
 // board page does). POSITION is the board row by row, each point 0 empty, 1 black,
 // 2 white, eleven points a group read as a number in base 3 (the first point lowest),
 // each group three base64url digits, most significant first; empty groups at the end are
@@ -30,7 +31,7 @@
 //
 // Text inside strings never holds "<" (written \u003c), so the JSON can stand in a script
 // element of the page.
-std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown);
+std::string RecordPartFromBytes(std::string_view bytes, ShownPosition shown, bool problem = false);
 
 // The record's part of the index and of the position search's data, read in one pass.
 // The search's part is [[WIDTH,HEIGHT,"CODE"],...], a game each as in the index part
@@ -39,7 +40,7 @@ struct RecordParts {
     std::string index;
     std::string search;
 };
-RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown);
+RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown, bool problem = false);
 std::string IndexEntry(std::string_view utf8Name, std::string_view nameBytesForAddress, bool hasBoardPage,
                        std::string_view recordPart);
 // The entry up to its record's part: ["NAME","HREF",LINK,

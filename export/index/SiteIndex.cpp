@@ -1,5 +1,7 @@
 #include "export/index/SiteIndex.h"
 
+#include "export/ProblemRecord.h"
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -279,7 +281,8 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
             part = cached->part;
         } else if (stamp && ReadWhole(PathOf(record), bytes)) {
             ++result.read;
-            RecordParts parts = RecordPartsFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last);
+            RecordParts parts = RecordPartsFromBytes(bytes, first ? ShownPosition::First : ShownPosition::Last,
+                                                     LooksLikeProblem(bytes));
             part = partsReadNow.emplace_back(JoinedParts(parts));
         } else {
             ++result.read;

@@ -118,6 +118,34 @@ for (const engine of chosen) {
         assert.deepEqual(await axeViolations(page), [], `${width} wide`);
       }));
     }
+
+    // A problem being solved: at its start, with a hint and the keyboard's cursor shown,
+    // and at a line's end with its verdict and comment.
+    test('a problem: no violation at desktop and phone width', async () => {
+      const file = exportPage({ name: 'problem', record: readFileSync(join(records, '../problems/comment-en.sgf')), language: 'english' });
+      for (const [width, height] of [[1280, 800], [360, 740]]) {
+        const page = await browser.newPage();
+        try {
+          await (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
+          await page.goto(urlOf(file));
+          await whole(page);
+          await page.waitForFunction(() => document.querySelector('.kv-read-by'));
+          assert.deepEqual(await axeViolations(page), [], `${width} wide, the problem's start`);
+          await page.evaluate(() => [...document.querySelectorAll('.kv-problem button')].find((b) => b.textContent === 'Hint').click());
+          await page.keyboard.press('ArrowLeft');
+          assert.deepEqual(await axeViolations(page), [], `${width} wide, a hint and the cursor`);
+          await page.keyboard.press('ArrowUp');
+          await page.keyboard.press('ArrowUp');
+          await page.keyboard.press('ArrowLeft');
+          await page.keyboard.press('ArrowLeft');
+          await page.keyboard.press('Enter');
+          await page.evaluate(() => new Promise((done) => setTimeout(done, 800)));
+          assert.deepEqual(await axeViolations(page), [], `${width} wide, a line's end`);
+        } finally {
+          await page.close();
+        }
+      }
+    });
   });
 }
 

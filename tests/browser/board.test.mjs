@@ -14,7 +14,7 @@ import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { boardSize, mainLine, play, simpleText, stoneNames } from './board-oracle.mjs';
-import { chosen, engines, exporter, open, records, settle } from './harness.mjs';
+import { chosen, engines, exporter, open, records, settle, urlOf } from './harness.mjs';
 
 
 
@@ -27,6 +27,9 @@ const encodings = {
   'sabakisgf_nihon-kiin_shiftjis-noCA.sgf': 'shift_jis',
   'sabakisgf_no-ca_gb2312_multigo.sgf': 'gb18030',
 };
+
+// The records that are problems rather than games.
+const problemRecords = new Set(['sabakisgf_no-ca_gb2312_multigo.sgf']);
 
 let site;
 
@@ -245,7 +248,9 @@ for (const engine of chosen) {
         const lang = i % 2 ? 'ja' : 'en';
         const nodes = mainLine(new TextDecoder(encodings[file] ?? 'utf-8').decode(bytes));
         const [width, height] = boardSize(nodes[0]);
-        const { page, problems } = await open(browser, exportPage({ name: file, record: bytes, language: lang === 'ja' ? 'japanese' : 'english' }));
+        // A problem (the page opens it to be solved) is replayed as a game here.
+        const page0 = exportPage({ name: file, record: bytes, language: lang === 'ja' ? 'japanese' : 'english' });
+        const { page, problems } = await open(browser, problemRecords.has(file) ? urlOf(page0, '#replay') : page0);
         try {
           const start = await shown(page);
           assert.equal(start.lang, lang);

@@ -18,6 +18,8 @@ import { stoneNames } from './board-oracle.mjs';
 import { chosen, engines, exporter, open as openPage, records, settle, urlOf } from './harness.mjs';
 
 const recordFiles = readdirSync(records).filter((f) => f.endsWith('.sgf')).sort();
+// The records that are problems rather than games.
+const problemRecords = new Set(['sabakisgf_no-ca_gb2312_multigo.sgf']);
 
 
 // The index's pages are opened at a desktop size unless a test asks for another.
@@ -146,8 +148,10 @@ for (const engine of chosen) {
         const target = fileOf(row.href);
         assert.equal(target, board ? join(site, 'HTML/Board', `${row.name}.htm`) : join(site, 'SGF', `${row.name}.sgf`));
         if (row.name !== 'gone') assert.ok(existsSync(target), `${row.name} links to ${target}`);
-        if (row.picture && board) assert.match(row.pictureHref, new RegExp(`#(game=\\d+&)?move=${row.moves}$`));
-        if (row.picture) assert.equal(row.picture.label, `final position, ${row.moves} ${row.moves === '1' ? 'move' : 'moves'}`);
+        // A problem's picture is its first position, and links there.
+        const first = problemRecords.has(`${row.name}.sgf`);
+        if (row.picture && board) assert.match(row.pictureHref, new RegExp(`#(game=\\d+&)?move=${first ? 0 : row.moves}$`));
+        if (row.picture) assert.equal(row.picture.label, `${first ? 'first' : 'final'} position, ${row.moves} ${row.moves === '1' ? 'move' : 'moves'}`);
       }
       const byName = Object.fromEntries(rows.map((r) => [r.name, r]));
       for (const name of awkwardNames) assert.equal(byName[name].PB, 'Shusaku', name);
@@ -161,7 +165,8 @@ for (const engine of chosen) {
       await page.close();
     });
 
-    test('each picture is the board page\'s last position, and the words read as the board page reads them', async () => {
+    // A problem's picture is its first position: its last is the answer.
+    test('each picture is the board page\'s last position (a problem\'s first), and the words read as the board page reads them', async () => {
       const site = englishSite ?? testSite();
       const { page: index } = await open(browser, join(site, 'HTML/Board/index.htm'), { height: 6000 });
       const rows = await rowsShown(index);
@@ -172,7 +177,8 @@ for (const engine of chosen) {
         const name = file.slice(0, -4);
         const games = rows.filter((r) => r.name === name && r.picture);
         if (games.length === 0) continue;
-        const { page } = await open(browser, join(site, 'HTML/Board', `${name}.htm`));
+        const problem = problemRecords.has(file);
+        const { page } = await open(browser, urlOf(join(site, 'HTML/Board', `${name}.htm`), problem ? '#replay' : ''));
         for (const [i, row] of games.entries()) {
           if (games.length > 1) {
             await page.evaluate((n) => {
@@ -183,7 +189,7 @@ for (const engine of chosen) {
             await settle(page);
           }
           await page.evaluate(() => document.querySelector('.kv-board-area, .kv-board')?.focus?.());
-          await page.keyboard.press('End');
+          if (!problem) await page.keyboard.press('End');
           await settle(page);
           const shown = await page.evaluate(() => ({
             stones: [...document.querySelectorAll('.kv-board [role=img]')].map((e) => e.getAttribute('aria-label')).sort(),

@@ -2,13 +2,15 @@
 // and link, and a cell for each other column.
 import { el } from './el.js';
 import { positionText, sizePicture } from './picture.js';
+import { solvedMark } from '../problem/solved-mark.js';
 import { columns, gameHref } from './rows.js';
 
 function cellText(text, extraClass = '') {
   return el('td', { class: `ix-text ${extraClass}`.trim(), title: text.length > 18 ? text : null }, text);
 }
 
-export function rowView(row, { index, position, words, firstPosition, drawLater }) {
+export function rowView(row, { index, position, words, firstPosition: siteFirst, drawLater }) {
+  const firstPosition = siteFirst || row.atStart;
   const href = gameHref(row, firstPosition);
   const tr = el('tr', { class: 'ix-row', 'aria-rowindex': String(position + 2), 'data-row': String(index) });
 
@@ -27,6 +29,7 @@ export function rowView(row, { index, position, words, firstPosition, drawLater 
   if (row.games > 1) notes.push(words.gameOf(row.game, row.games));
   if (row.cutOff) notes.push(words.cutOff);
   if (row.problem) notes.push(words[row.problem] ?? row.problem);
+  if (row.atStart && row.boardPage) notes.push(...solvedMark(row));
   tr.append(el('th', { scope: 'row', class: 'ix-name' },
     el('a', { href: row.problem && row.boardPage ? `${row.href}.htm` : href, class: 'ix-game-link', 'data-kind': row.boardPage ? 'board' : 'record' }, row.name),
     el('span', { class: `ix-note${row.problem ? ' ix-problem' : ''}` }, notes.join(' · '))));

@@ -119,6 +119,7 @@ export class Rows {
     row.width = Number(game[12]) || 19;
     row.height = Number(game[13]) || 19;
     row.position = String(game[14] ?? '');
+    row.atStart = game[15] === 1; // a problem: its first position, since its last is the answer
     return row;
   }
 }

@@ -52,6 +52,9 @@ TEST(IndexEntry, CodesThePositionElevenPointsToThreeDigits)
 TEST(IndexEntry, RecordPartsForGamesAndForRecordsWithout)
 {
     EXPECT_EQ(RecordPartFromBytes("no record", ShownPosition::Last), "\"!nogame\"");
+    // A problem: its first position, marked as such.
+    EXPECT_EQ(RecordPartFromBytes("(;SZ[2]AB[aa]AW[ba];B[bb])", ShownPosition::Last, true),
+              "\"\",0,[[\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,2,2,\"AAH\",1]]");
     EXPECT_EQ(RecordPartFromBytes("(;SZ[2]PB[<b>];B[aa])", ShownPosition::Last),
               "\"\",0,[[\"\\u003Cb\\u003E\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,2,2,\"AAB\"]]");
     EXPECT_EQ(RecordPartFromBytes("(;CA[Shift_JIS]SZ[2]PB[\x83\x5C]", ShownPosition::Last),
