@@ -108,29 +108,43 @@ LineAdvance CharacterWidths::Estimate(std::string_view bytes)
 
 LineAdvance CharacterWidths::Sum(std::string_view bytes)
 {
+    // A byte's width where the byte alone is a character: ASCII, a control, a byte that
+    // can start no UTF-8 sequence (U+FFFD); NaN where it is not (a tab, a sequence's
+    // lead byte) or the width is not known yet.
+    float byteWidths[256];
+    const float stray = plane_[0xFFFD];
+    for (unsigned c = 0; c < 256; ++c)
+        byteWidths[c] = c < 0x20 || c == 0x7F ? static_cast<float>(control_)
+                        : c < 0x80            ? plane_[c]
+                        : c < 0xC2 || c > 0xF4 ? stray
+                                              : std::numeric_limits<float>::quiet_NaN();
+    byteWidths[static_cast<unsigned char>('\t')] = std::numeric_limits<float>::quiet_NaN();
+
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     double x = 0, before = 0;
     bool tabs = false;
     for (std::size_t i = 0; i < size;) {
         const unsigned c = p[i];
-        long codePoint = c;
-        if (c < 0x80) {
+        if (const float width = byteWidths[c]; width >= 0) { // most bytes of a record
+            x += width;
             ++i;
-            if (c == '\t') {
-                if (!tabs)
-                    before = x, x = 0, tabs = true; // from here on, from the stop it reaches
-                else
-                    x = NextTabStop(x, tab_);
-                continue;
-            }
-            if (c < 0x20 || c == 0x7F) {
-                x += control_;
-                continue;
-            }
-        } else
+            continue;
+        }
+        if (c == '\t') {
+            ++i;
+            if (!tabs)
+                before = x, x = 0, tabs = true; // from here on, from the stop it reaches
+            else
+                x = NextTabStop(x, tab_);
+            continue;
+        }
+        long codePoint = c;
+        if (c < 0x80)
+            ++i;
+        else
             codePoint = Decode(p, size, i);
-        const float width = Known(codePoint);
+        const float width = codePoint < 0x10000 ? plane_[static_cast<std::size_t>(codePoint)] : Known(codePoint);
         if (width >= 0)
             x += width;
         else if (std::isnan(width)) {

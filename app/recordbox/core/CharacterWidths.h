@@ -15,8 +15,9 @@
 // at a time. What the layout draws is always measured; an estimate only places the text
 // that is not drawn, so that a caret at a line's end needs no measure of all before it.
 //
-// At most kLearned characters are measured; any other is given the mean width of those of
-// its kind (wide or not), so the measures never grow with a line's length.
+// At most kLearned characters are measured (a font loads each one's glyph to measure it);
+// any other is given the mean width of those of its kind (wide or not), so the measures
+// never grow with a line's length. Kanji are about as wide as each other.
 class CharacterWidths {
 public:
     explicit CharacterWidths(TextMeasure& measure) : measure_(measure) {}
@@ -27,7 +28,7 @@ public:
     // them with these widths (tabs and controls as it has them).
     LineAdvance Estimate(std::string_view bytes);
 
-    static constexpr std::size_t kLearned = 8192;
+    static constexpr std::size_t kLearned = 1024;
     static constexpr std::size_t kBatch = 128; // characters measured in one piece
 
 private:
