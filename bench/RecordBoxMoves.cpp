@@ -4,10 +4,13 @@
 // but its first screen), on a record on one line against the same record in lines.
 #include "bench/RecordBoxMoves.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+
+#include <time.h>
 
 #include <atk/atk.h>
 #include <wx/event.h>
@@ -102,12 +105,25 @@ DrawnRecordBox* Filled(wxWindow* parent, const std::string& record)
     return box;
 }
 
-// Each move timed until drawn, the long ones each on a box of its own just filled.
-void Time(wxWindow* parent, const std::string& record, double (&seconds)[kMoves])
+// The program's processor time: on a machine shared with other work, what it spent
+// itself, beside the time until the X server drew.
+double ProcessorSeconds()
 {
-    const auto timed = [](auto&& step) {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Each move timed until drawn, the long ones each on a box of its own just filled; with
+// the processor time each took.
+void Time(wxWindow* parent, const std::string& record, double (&seconds)[kMoves], double (&processor)[kMoves])
+{
+    int move = 0;
+    const auto timed = [&](auto&& step) {
         const auto start = Clock::now();
+        const double startProcessor = ProcessorSeconds();
         step();
+        processor[move++] = ProcessorSeconds() - startProcessor;
         return Seconds(Clock::now() - start);
     };
     DrawnRecordBox* box = Filled(parent, record);
@@ -181,14 +197,16 @@ void PrintRecordBoxMoves(wxWindow* parent, const std::vector<int>& sizes, int re
         for (const int mb : sizes) {
             const std::size_t size = static_cast<std::size_t>(mb) << 20;
             const std::string oneLine = VariedRecord(size, comments, false), split = VariedRecord(size, comments, true);
-            std::vector<double> ratios[kMoves], times[kMoves];
+            std::vector<double> ratios[kMoves], times[kMoves], processorRatios[kMoves], processorTimes[kMoves];
             for (int r = 0; r < repetitions; ++r) {
-                double a[kMoves], b[kMoves];
-                Time(parent, oneLine, a);
-                Time(parent, split, b);
+                double a[kMoves], b[kMoves], pa[kMoves], pb[kMoves];
+                Time(parent, oneLine, a, pa);
+                Time(parent, split, b, pb);
                 for (int m = 0; m < kMoves; ++m) {
                     ratios[m].push_back(a[m] / b[m]);
                     times[m].push_back(a[m]);
+                    processorRatios[m].push_back(pa[m] / std::max(pb[m], 1e-6));
+                    processorTimes[m].push_back(pa[m]);
                 }
             }
             const std::string name =
@@ -196,11 +214,17 @@ void PrintRecordBoxMoves(wxWindow* parent, const std::vector<int>& sizes, int re
             std::printf("%-22s", name.c_str());
             for (int m = 0; m < kMoves; ++m)
                 std::printf(" %17.2f", Median(ratios[m]));
+            std::printf("\n%-22s", "  processor time");
+            for (int m = 0; m < kMoves; ++m)
+                std::printf(" %17.2f", Median(processorRatios[m]));
             std::printf("\n");
             if (seconds) {
                 std::fprintf(stderr, "%-22s", (name + ", s").c_str());
                 for (int m = 0; m < kMoves; ++m)
                     std::fprintf(stderr, " %17.4f", Median(times[m]));
+                std::fprintf(stderr, "\n%-22s", "  processor, s");
+                for (int m = 0; m < kMoves; ++m)
+                    std::fprintf(stderr, " %17.4f", Median(processorTimes[m]));
                 std::fprintf(stderr, "\n");
             }
             std::fflush(stdout);
