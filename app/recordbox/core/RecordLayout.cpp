@@ -160,7 +160,7 @@ std::size_t RecordLayout::BlockOfX(Line& line, std::size_t start, double x)
         return static_cast<std::size_t>(after - line.x.begin()) - 1;
     }
     // Further on: the blocks passed are estimated, those near x measured.
-    std::size_t block = line.xKnown - 1;
+    std::size_t block = std::min(line.xKnown - 1, last);
     for (; block < last; ++block) {
         if (x - BlockX(line, start, block) < kSteady)
             Measure(line, start, block);
@@ -198,6 +198,7 @@ void RecordLayout::Measure(Line& line, std::size_t start, std::size_t block)
     b.advance = tabs ? LineAdvance{before, x - firstStop, true} : LineAdvance{x, 0, false};
     b.known = Known::Measured;
     line.Moved(block);
+    lastX_.reset(); // what follows it may lie elsewhere now
 }
 
 void RecordLayout::Steady(Line& line, std::size_t start, std::size_t block)

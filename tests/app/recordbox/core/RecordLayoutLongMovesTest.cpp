@@ -17,9 +17,9 @@ namespace {
 
 constexpr float kTab = 64;
 
-// A font that kerns: 8 for a character of ASCII, 16 for any other, and '[' drawn 2 closer
-// to a capital before it. A character measured alone is never kerned, so estimates from
-// single characters are off where the runs are measured. Counts its calls.
+// A font that kerns: 8 for a character of ASCII, 16 for any other, and ']' drawn 2 closer
+// to a small letter before it ("[pd]"). Characters measured apart are not kerned so, and
+// estimates from them are off where the runs are measured. Counts its calls.
 class KerningMeasure : public TextMeasure {
 public:
     std::size_t calls = 0;
@@ -30,7 +30,7 @@ public:
         float x = 0;
         char before = 0;
         for (std::size_t i = 0, n = 0; i < text.size(); i += CharacterLength(text, i)) {
-            x += text[i] & 0x80 ? 16.0f : (text[i] == '[' && before >= 'A' && before <= 'Z' ? 6.0f : 8.0f);
+            x += text[i] & 0x80 ? 16.0f : (text[i] == ']' && before >= 'a' && before <= 'z' ? 6.0f : 8.0f);
             before = text[i];
             stops.push_back(Stop{++n, x});
         }
@@ -186,6 +186,13 @@ TEST(RecordLayoutLongMoves, WhatIsDrawnIsWhereTheCaretAndTheMouseFindIt)
     };
     check(layout.X(text.Size()));                                  // Ctrl+End
     check(layout.X(text.Boundary(text.Size() / 3)));               // a caret in the middle
+    // The caret's x asked again once the scroll bar took the view elsewhere before it and
+    // the text there was measured: where the caret is drawn.
+    layout.X(text.Size());
+    Drawn(layout, layout.EstimatedWidth(0) / 5);
+    const std::vector<RecordLayout::Run> atEnd = Drawn(layout, layout.X(text.Size()));
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_EQ(layout.X(text.Size()), atEnd.back().Right());
     check(layout.EstimatedWidth(0));                               // the scroll bar at its end
     const std::size_t middle = text.Boundary(text.Size() / 2);     // typing there
     layout.Changed(text.Replace(middle, middle, "B[\t", RecordText::Edit::Typing));
