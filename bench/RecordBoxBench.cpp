@@ -7,7 +7,8 @@
 // the middle of a record of varied text on one line with tabs, as time with tabs / time
 // without. Each step counts until the X server has drawn it. Then the resident memory of
 // the program after Select All on a record of 100 MB on one line, against before it.
-//   kelvane_record_box_bench [SIZE_MB...]   (default 1 10; needs a display)
+// Then long moves on records that rarely repeat (RecordBoxMoves.cpp).
+//   kelvane_record_box_bench [keys|moves] [SIZE_MB...]   (default both, 1 10; needs a display)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,10 +28,12 @@
 #include <wx/panel.h>
 
 #include "app/recordbox/gtk/DrawnRecordBox.h"
+#include "bench/RecordBoxDriving.h"
+#include "bench/RecordBoxMoves.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 // Moves and a comment now and then, as in a commented game; `lines` puts a line break
 // after every move pair, one line otherwise.
@@ -68,65 +71,18 @@ std::string VariedRecord(std::size_t size, bool tabs)
     return record + ")";
 }
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Figures {
     double show, typeEnd, typeMiddle, compose;
 };
 
 constexpr int kBurst = 20; // keys typed in a row
 
-// Paints what waits to be painted, and waits until the X server has drawn it.
-void Drawn(wxWindow* box)
-{
-    box->Update();
-    gdk_display_sync(gdk_display_get_default());
-}
-
-// A key pressed or released in the box's window, as the toolkit gets it from the X server.
-void Key(wxWindow* box, guint keyval, guint state, bool press)
-{
-    GdkDisplay* display = gdk_display_get_default();
-    GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box->m_wxwindow)));
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-void Stroke(wxWindow* box, guint keyval, guint state = 0)
-{
-    Key(box, keyval, state, true);
-    Key(box, keyval, state, false);
-}
-
 // One repetition: a fresh box, filled and painted, then keys typed at the end and in the
 // middle, each followed by the repaint a key press brings.
 Figures Measure(wxWindow* parent, const std::string& record)
 {
-    auto* box = new DrawnRecordBox(parent, wxPoint(15, 12), wxSize(565, 263), "Memo1");
-    // On screen first, as the window's box is when a record comes in: a box not yet on
-    // screen draws nothing.
-    for (int i = 0; i < 20 && !box->IsShownOnScreen(); ++i)
-        wxTheApp->Yield();
-    wxTheApp->Yield();
+    // On screen first, as the window's box is when a record comes in.
+    DrawnRecordBox* box = NewBox(parent);
     Figures f{};
     auto start = Clock::now();
     box->SetBytes(record);
@@ -215,8 +171,14 @@ std::pair<double, double> SelectAllMemory(wxWindow* parent, std::size_t mb)
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
+    bool keys = true, moves = true;
     for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+        if (std::string(argv[i]) == "keys")
+            moves = false;
+        else if (std::string(argv[i]) == "moves")
+            keys = false;
+        else
+            sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {1, 10};
     int noArguments = 1;
@@ -232,34 +194,38 @@ int main(int argc, char** argv)
 
     const int repetitions = std::getenv("REPETITIONS") ? std::atoi(std::getenv("REPETITIONS")) : 5;
 
-    std::printf("%-8s %22s %22s %22s %22s %24s\n", "record", "show, 1 line / split", "key at end, 1 / split",
-                "key in middle, 1 / split", "composing, 1 / split", "key in middle, tabs / none");
-    for (int mb : sizes) {
-        const std::string oneLine = Record(static_cast<std::size_t>(mb) << 20, false);
-        const std::string split = Record(static_cast<std::size_t>(mb) << 20, true);
-        // Varied text on one line, with tabs and without: a block with tabs is measured again
-        // only where it starts elsewhere from a tab stop.
-        const std::string tabbed = VariedRecord(static_cast<std::size_t>(mb) << 20, true);
-        const std::string untabbed = VariedRecord(static_cast<std::size_t>(mb) << 20, false);
-        std::vector<double> show, end, middle, compose, tabs;
-        for (int r = 0; r < repetitions; ++r) { // interleaved: one line, then split
-            const Figures a = Measure(panel, oneLine);
-            const Figures b = Measure(panel, split);
-            show.push_back(a.show / b.show);
-            end.push_back(a.typeEnd / b.typeEnd);
-            middle.push_back(a.typeMiddle / b.typeMiddle);
-            compose.push_back(a.compose / b.compose);
-            const Figures withTabs = Measure(panel, tabbed);
-            const Figures withoutTabs = Measure(panel, untabbed);
-            tabs.push_back(withTabs.typeMiddle / withoutTabs.typeMiddle);
+    if (keys) {
+        std::printf("%-8s %22s %22s %22s %22s %24s\n", "record", "show, 1 line / split", "key at end, 1 / split",
+                    "key in middle, 1 / split", "composing, 1 / split", "key in middle, tabs / none");
+        for (int mb : sizes) {
+            const std::string oneLine = Record(static_cast<std::size_t>(mb) << 20, false);
+            const std::string split = Record(static_cast<std::size_t>(mb) << 20, true);
+            // Varied text on one line, with tabs and without: a block with tabs is measured again
+            // only where it starts elsewhere from a tab stop.
+            const std::string tabbed = VariedRecord(static_cast<std::size_t>(mb) << 20, true);
+            const std::string untabbed = VariedRecord(static_cast<std::size_t>(mb) << 20, false);
+            std::vector<double> show, end, middle, compose, tabs;
+            for (int r = 0; r < repetitions; ++r) { // interleaved: one line, then split
+                const Figures a = Measure(panel, oneLine);
+                const Figures b = Measure(panel, split);
+                show.push_back(a.show / b.show);
+                end.push_back(a.typeEnd / b.typeEnd);
+                middle.push_back(a.typeMiddle / b.typeMiddle);
+                compose.push_back(a.compose / b.compose);
+                const Figures withTabs = Measure(panel, tabbed);
+                const Figures withoutTabs = Measure(panel, untabbed);
+                tabs.push_back(withTabs.typeMiddle / withoutTabs.typeMiddle);
+            }
+            std::printf("%-8s %22.2f %22.2f %22.2f %22.2f %24.2f\n", (std::to_string(mb) + " MB").c_str(), Median(show),
+                        Median(end), Median(middle), Median(compose), Median(tabs));
+            std::fflush(stdout);
         }
-        std::printf("%-8s %22.2f %22.2f %22.2f %22.2f %24.2f\n", (std::to_string(mb) + " MB").c_str(), Median(show),
-                    Median(end), Median(middle), Median(compose), Median(tabs));
-        std::fflush(stdout);
+        const auto [before, after] = SelectAllMemory(panel, 100);
+        std::printf("Select All, a 100 MB record on one line: resident memory after / before %.3f (%.1f / %.1f MiB)\n",
+                    after / before, after / (1 << 20), before / (1 << 20));
     }
-    const auto [before, after] = SelectAllMemory(panel, 100);
-    std::printf("Select All, a 100 MB record on one line: resident memory after / before %.3f (%.1f / %.1f MiB)\n",
-                after / before, after / (1 << 20), before / (1 << 20));
+    if (moves)
+        PrintRecordBoxMoves(panel, sizes, repetitions);
     frame->Destroy();
     wxEntryCleanup();
     return 0;

@@ -360,8 +360,21 @@ void DrawnRecordBox::OnScroll(wxScrollWinEvent& event)
     followingBar_ = event.GetOrientation();
     if (followingBar_ == wxVERTICAL)
         ScrollTo(static_cast<std::size_t>(at), xOffset_);
-    else
-        ScrollTo(topLine_, at);
+    else {
+        // The range holds a long line's width as estimated from what was measured of it.
+        // The lines in view are placed as far as the view goes first (measured before
+        // their ends when the bar went to the end of its range, as Ctrl+End has them), so
+        // that the view lands on their text.
+        const bool toEnd = at + TextWidth() >= scrollWidth_ - 1;
+        const std::size_t last = std::min(text_.LineCount(), topLine_ + PageLines() + 1);
+        for (std::size_t line = topLine_; line < last; ++line)
+            if (toEnd)
+                layout_.X(text_.LineEnd(line));
+            else
+                layout_.RunsFrom(line, at + TextWidth());
+        WidenRange();
+        ScrollTo(topLine_, toEnd ? scrollWidth_ - TextWidth() : at);
+    }
     followingBar_ = 0;
 }
 

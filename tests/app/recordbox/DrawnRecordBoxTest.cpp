@@ -675,3 +675,34 @@ TEST_F(RecordBoxWindow, TheMenuOpensBeforeASlowClipboardAnswers)
 }
 
 } // namespace
+
+// The horizontal range holds a long line's width as estimated from its start, until the
+// rest is placed: the scroll bar taken to the end of its range shows the line's end, on
+// a line whose start is moves and whose rest is Shift-JIS (bytes that show wider than
+// the moves' letters) or blanks (narrower).
+TEST(RecordBoxScroll, TheScrollBarAtItsEndShowsTheLineEnd)
+{
+    for (const std::string& piece : {std::string("C[\x8d\x95\x94\x92\x97\xc7\x82\xa2]"), std::string(40, ' ')}) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "record box", wxPoint(40, 40), wxSize(600, 320));
+        auto* box = new DrawnRecordBox(frame, wxPoint(15, 12), wxSize(565, 263), "Memo1");
+        frame->Show();
+        ASSERT_TRUE(PumpUntil([box] { return gtk_widget_get_mapped(box->m_wxwindow); }));
+        std::string record = "(;GM[1]";
+        while (record.size() < 3000)
+            record += ";B[pd];W[dp]";
+        while (record.size() < 200000)
+            record += piece;
+        box->SetBytes(record + ")");
+        Pump();
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_THUMBRELEASE,
+                               box->GetScrollRange(wxHORIZONTAL) - box->GetScrollThumb(wxHORIZONTAL), wxHORIZONTAL);
+        event.SetEventObject(box);
+        box->ProcessWindowEvent(event);
+        Pump();
+        const int end = box->PointFromPosition(box->GetLength()).x;
+        EXPECT_GT(end, box->GetClientSize().x / 2) << "the view went short of the line's end";
+        EXPECT_LE(end, box->GetClientSize().x) << "the view went past the line's end";
+        frame->Destroy();
+        Pump();
+    }
+}
