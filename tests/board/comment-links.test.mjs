@@ -69,6 +69,7 @@ test('the language of a text from the record', () => {
     ['흑 R9가 좋은 수', 'ko'],
     ['黑棋这一手太薄，应该补一手', 'zh-Hans'],
     ['黑棋這一手太薄，應該補一手', 'zh-Hant'],
+    ['黑棋K4太薄。第6手很好。', 'zh'],
     ['Très bien joué', ''],
     ['12345', ''],
   ];

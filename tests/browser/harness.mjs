@@ -40,8 +40,10 @@ export const urlOf = (file, hash = '') => pathToFileURL(file).href + hash;
 // dialogs, script errors, errors in the console (where both engines report blocked
 // content), violations of the content security policy and requests for anything but local
 // files, data: and blob: addresses. Returns once the page has drawn all of itself.
-export async function open(browser, where, { width, height } = {}) {
-  const page = await browser.newPage();
+// `locale` gives a Chromium page a language of its own.
+export async function open(browser, where, { width, height, locale } = {}) {
+  // Only Chromium's pages take a language of their own (Firefox's is the browser's).
+  const page = await (locale ? browser.newPage({ locale }) : browser.newPage());
   if (width && height) await (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
   const problems = [];
   page.on('dialog', async (dialog) => { problems.push(`dialog: ${dialog.message()}`); await dialog.dismiss(); });

@@ -65,7 +65,7 @@ export function workProgress(viewer) {
   const words = readingTexts[viewer.props.lang].progress(reached, target);
   return h('div', { class: 'kv-progress' },
     h('progress', { max: target, value: reached, 'aria-valuemin': 0, 'aria-valuemax': target, 'aria-valuenow': reached, 'aria-label': words }),
-    h('p', { class: 'kv-hint' }, words));
+    h('p', { class: 'kv-progress-text' }, words));
 }
 
 // The point ringed on the board, while the link that asks for it is still shown.
