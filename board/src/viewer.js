@@ -18,7 +18,7 @@ import { recordChoices } from './view/choices.js';
 import { slider, stepButtons } from './view/controls.js';
 import { numberControls, playControls } from './view/play.js';
 import { captures, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
-import { linkedComment, readingActs, readingKeys, ringed, workProgress } from './view/reading.js';
+import { readingActs, readingKeys, readingPanel, ringed, workProgress } from './view/reading.js';
 import { shareControls } from './view/share.js';
 
 // The address follows the reader once they pause: browsers limit how often a page may
@@ -391,7 +391,7 @@ export class Viewer extends Component {
         playControls(t, { playing, delay, atEnd: index === nav.last }, act),
         numberControls(t, { shown: showNumbers, last: numbersLast }, act),
         variations(t, names, nav, act),
-        linkedComment(t, this.props.lang, names, nav, act),
+        readingPanel(this, t, names),
         gameInfo(t, game.root),
         shareControls(t, { perFigure, message }, act)]));
   }

@@ -259,6 +259,79 @@ for (const engine of chosen) {
       }
     });
 
+    for (const [width, height] of sizes) {
+      test(`the map of variations: keys alone, a click, and it follows the reader (${width} px)`, async () => {
+        const { page, problems } = await open(browser, exportPage(`tree-${width}`, commented, 'english'), { width, height });
+        const current = () => page.evaluate(() => {
+          const ring = document.querySelector('.kv-tree-current');
+          return ring && (Number(ring.getAttribute('x')) + 13 - 14) / 28;
+        });
+        try {
+          // Folded away on a narrow screen, open on a wide one; Enter on its summary opens it.
+          const open = await page.evaluate(() => document.querySelector('.kv-tree-box').open);
+          assert.equal(open, width > 760);
+          if (!open) {
+            assert.ok(await tabTo(page, '.kv-tree-box summary'));
+            await page.keyboard.press('Enter');
+            await settle(page);
+          }
+          assert.equal(await current(), 0);
+          // Right along the line to position 8, Down to its second variation (a bad move
+          // with a comment), Enter to go there.
+          assert.ok(await tabTo(page, '.kv-tree'));
+          for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowRight');
+          await page.keyboard.press('ArrowDown');
+          await settle(page);
+          const said = await page.evaluate(() => document.querySelector('.kv-tree-box [aria-live]').textContent);
+          assert.equal(said, 'Position 8: comment, bad move');
+          assert.equal(await status(page), 'Start of the game', 'the arrows in the map move its cursor alone');
+          await page.keyboard.press('Enter');
+          await settle(page);
+          assert.match(await status(page), /^Move 8: White R6/);
+          assert.equal(await current(), 8);
+          // It follows the reader's steps.
+          await page.evaluate(() => document.activeElement.blur());
+          await page.keyboard.press('ArrowLeft');
+          await settle(page);
+          assert.equal(await current(), 7);
+          // A click on a node goes there.
+          await page.evaluate(() => document.querySelector('.kv-tree').scrollIntoView({ block: 'center' }));
+          const box = await page.evaluate(() => {
+            const r = document.querySelector('.kv-tree').getBoundingClientRect();
+            return [r.left, r.top];
+          });
+          await page.evaluate(() => { document.querySelector('.kv-tree').scrollLeft = 0; });
+          await settle(page);
+          await page.mouse.click(box[0] + 2 * 28 + 14, box[1] + 14);
+          await settle(page);
+          assert.match(await status(page), /^Move 2: White D4/);
+          assert.deepEqual(problems, []);
+        } finally {
+          await page.close();
+        }
+      });
+    }
+
+    test('a tree of 100,000 nodes keeps few elements in the page', async () => {
+      let record = '(;SZ[19]';
+      for (let k = 0; k < 100; k++) record += `${';B[aa]'.repeat(10)}(;W[bb]${';B[cc]'.repeat(999)})(`;
+      record += `;B[dd]${')'.repeat(100)})`;
+      const { page, problems } = await open(browser, exportPage('big-tree', record, 'english'), { width: 1280, height: 800 });
+      try {
+        const count = () => page.evaluate(() => document.getElementsByTagName('*').length);
+        assert.ok(await count() <= 1500, `${await count()} elements`);
+        await page.keyboard.press('End');
+        await settle(page);
+        await page.evaluate(() => { const box = document.querySelector('.kv-tree'); box.scrollTop = box.scrollHeight; });
+        await settle(page);
+        assert.ok(await count() <= 1500, `${await count()} elements`);
+        assert.ok(await page.evaluate(() => document.querySelectorAll('.kv-tree circle').length) > 10);
+        assert.deepEqual(problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+
     test('the index speaks every language, chosen by keys alone', async () => {
       execFileSync(exporter, ['--index', '--language', 'english'], { cwd: site });
       const { page, problems } = await open(browser, join(site, 'HTML', 'Board', 'index.htm'), { width: 360, height: 740 });

@@ -10,6 +10,7 @@ import { readingTexts } from '../reading-texts.js';
 import { point as sgfPoint, text as commentText } from '../sgf-values.js';
 import { textLanguage } from '../text-language.js';
 import { limited } from './record-texts.js';
+import { TreeMap } from './tree-map.js';
 
 const longestComment = 100000;
 let lastText = null;
@@ -38,6 +39,24 @@ export const readingKeys = {
 // its navigation.
 export function readingActs(viewer) {
   return {
+    // Goes to any node of the game's tree: the line is made to pass through it.
+    goToNode: (node) => {
+      const { game } = viewer.nav;
+      const path = [];
+      for (let n = node; n && n !== game.root; n = n.parent) path.push(n);
+      path.push(game.root);
+      path.reverse();
+      let same = 1;
+      while (same < path.length && game.line[same] === path[same]) same++;
+      if (same < path.length) {
+        for (let k = same; k < path.length; k++) {
+          const parent = path[k - 1];
+          if (parent.more !== null) game.choices.set(parent, parent.first === path[k] ? 0 : 1 + parent.more.indexOf(path[k]));
+        }
+        game.extendLine(same, path[same]);
+      }
+      viewer.act.goTo(path.length - 1);
+    },
     // Only a pending jump takes Escape; otherwise it is the browser's.
     stopWork: () => {
       const { nav } = viewer;
@@ -92,6 +111,13 @@ function link(piece, r, names, game, act) {
     onMouseEnter: show, onFocus: show, onMouseLeave: hide, onBlur: hide,
     onClick: index >= 0 ? () => act.goTo(index) : show,
   }, piece.text);
+}
+
+// The map of variations (for a game that has some) and the comment.
+export function readingPanel(viewer, t, names) {
+  const { nav, act } = viewer;
+  const lang = viewer.props.lang;
+  return [h(TreeMap, { nav, lang, go: act.goToNode, tick: viewer.state.tick }), linkedComment(t, lang, names, nav, act)];
 }
 
 // The comment box (or nothing, at a position without a comment) and, for a record with
