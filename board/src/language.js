@@ -63,12 +63,14 @@ export function keepLanguage(lang) {
 }
 
 // The language the page opens in, from the browser's facts and the page's own lang.
-export function readerLanguage(publisher) {
+// Without `stored`, the reader's last choice is not asked for: the browser may read it
+// from disk, which the first board's paint should not wait for.
+export function readerLanguage(publisher, stored = true) {
   let browser = [];
   try {
     browser = navigator.languages?.length ? navigator.languages : [navigator.language];
   } catch {
     // none known
   }
-  return chooseLanguage({ stored: storedLanguage(), browser, publisher });
+  return chooseLanguage({ stored: stored ? storedLanguage() : null, browser, publisher });
 }

@@ -158,6 +158,9 @@ export class TreeMap extends Component {
       const [cx, cy] = centre(i, layout);
       return h('rect', { x: cx - 13, y: cy - 13, width: 26, height: 26, rx: className === 'kv-tree-current' ? 13 : 2, class: className });
     };
+    // The drawing covers the part in sight, and no more than the map.
+    const drawnWidth = Math.max(0, Math.min(width, layout.columns * cell - x));
+    const drawnHeight = Math.max(0, Math.min(height, layout.rows * cell - y));
     const described = cursor >= 0 && cursor < layout.count ? cursor : current;
     const { kinds } = described >= 0 ? kindOf(layout.nodes[described], r) : { kinds: [] };
     if (described === current && current >= 0) kinds.push(r.kinds.current);
@@ -168,13 +171,14 @@ export class TreeMap extends Component {
       h('summary', null, r.tree),
       h('div', {
         class: 'kv-tree', tabIndex: 0, role: 'group', 'aria-label': r.tree, 'aria-describedby': 'kv-tree-hint',
+        style: { height: `${Math.min(168, layout.rows * cell + 18)}px` }, // room for a scroll bar
         ref: (box) => { this.box = box; },
         onScroll: () => this.onScroll(), onClick: (e) => this.onClick(e), onKeyDown: (e) => this.onKeyDown(e),
         onFocus: () => this.setState({ cursor: current }), onBlur: () => this.setState({ cursor: -1 }),
       },
       h('div', { style: { width: `${layout.columns * cell}px`, height: `${layout.rows * cell}px` } },
         open && h('svg', {
-          class: 'kv-tree-drawing', width, height, viewBox: `${x} ${y} ${width} ${height}`, 'aria-hidden': 'true',
+          class: 'kv-tree-drawing', width: drawnWidth, height: drawnHeight, viewBox: `${x} ${y} ${drawnWidth} ${drawnHeight}`, 'aria-hidden': 'true',
           style: { left: `${x}px`, top: `${y}px` },
         }, h('g', null, edges), h('g', null, shapes), ringAt(current, 'kv-tree-current'), cursor >= 0 && ringAt(cursor, 'kv-tree-cursor')))),
       h('p', { id: 'kv-tree-hint', class: 'kv-tree-hint' }, r.treeHint),
