@@ -18,7 +18,7 @@ import { recordChoices } from './view/choices.js';
 import { slider, stepButtons } from './view/controls.js';
 import { numberControls, playControls } from './view/play.js';
 import { captures, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
-import { readingActs, readingKeys, readingPanel, ringed, workProgress } from './view/reading.js';
+import { readingActs, readingKeys, readingPanel, ringed, textLanguage, workProgress } from './view/reading.js';
 import { shareControls } from './view/share.js';
 
 // The address follows the reader once they pause: browsers limit how often a page may
@@ -351,7 +351,7 @@ export class Viewer extends Component {
     const t = texts[props.lang];
     const { nav, act } = this;
     return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
-      h('h1', { class: 'kv-title' }, props.title),
+      h('h1', { class: 'kv-title', lang: textLanguage(props.title) || undefined }, props.title),
       nav.game ? this.renderGame(t, naming[props.lang], complete) : complete && noGame(t, nav.record),
       complete && recordChoices(t, nav, act));
   }

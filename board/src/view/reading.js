@@ -9,6 +9,8 @@ import { moveOf } from '../game.js';
 import { readingTexts } from '../reading-texts.js';
 import { point as sgfPoint, text as commentText } from '../sgf-values.js';
 import { textLanguage } from '../text-language.js';
+
+export { textLanguage };
 import { limited } from './record-texts.js';
 import { TreeMap } from './tree-map.js';
 
