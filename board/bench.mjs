@@ -9,7 +9,9 @@
 //   3. a 10 MB record of a game with long comments: the board drawn, against a static page
 //      of the same size, and a step; and 10 MB of nothing but moves (1.7 million): the board
 //      drawn, and the time a jump to the end takes (worked out in slices, the page answering);
-//      goal for both: the board drawn at most 3 times as late as the static page's.
+//      goal for both: the board drawn at most 3 times as late as the static page's;
+//   4. the map of variations of a tree of 100,000 nodes laid out, against reading its
+//      record (goal: at most 50 ms).
 //
 //   node board/bench.mjs [RUNS]       (default 15 runs of each page)
 //
@@ -21,6 +23,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { readGameTrees } from './src/sgf-read.js';
+import { layoutTree } from './src/tree-layout.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../build/cli/kelvane-export'));
@@ -189,6 +193,24 @@ try {
   console.log(`10 MB of moves (${moves.length} moves): board drawn after ${movesOpening.board.toFixed(0)} ms, static page of the same size ` +
     `${movesOpening.plain.toFixed(0)} ms: ratio ${(movesOpening.board / movesOpening.plain).toFixed(2)} (goal at most 3); the jump to the end took ${(toEnd / 1000).toFixed(1)} s ` +
     `(${((toEnd * 1000) / moves.length).toFixed(1)} µs a move)`);
+
+  // The map of variations: a tree of 100,000 nodes (100 variations of 1,000 moves, nested),
+  // laid out, against reading its record, in Node.js.
+  let tree = '(;SZ[19]';
+  for (let k = 0; k < 100; k++) tree += `${';B[aa]'.repeat(10)}(;W[bb]${';B[cc]'.repeat(999)})(`;
+  tree += `;B[dd]${')'.repeat(100)})`;
+  const reads = [];
+  const layouts = [];
+  for (let k = 0; k < 9; k++) {
+    let at = performance.now();
+    const root = readGameTrees(tree).games[0];
+    reads.push(performance.now() - at);
+    at = performance.now();
+    layoutTree(root);
+    layouts.push(performance.now() - at);
+  }
+  console.log(`a tree of 100,000 nodes: laid out in ${median(layouts).toFixed(1)} ms (median of 9; goal at most 50 ms), ` +
+    `reading its record ${median(reads).toFixed(1)} ms: ratio ${(median(layouts) / median(reads)).toFixed(2)}`);
 } finally {
   await browser.close();
   rmSync(site, { recursive: true, force: true });

@@ -17,10 +17,18 @@ export function hasVariations(root) {
 // of column c, by row, are byColumn[columnStart[c] .. columnStart[c + 1]).
 export function layoutTree(root) {
   const nodes = [];
-  const column = [];
-  const row = [];
-  const parent = [];
-  const nextFree = []; // per column, the first row not yet taken
+  // Numbers kept in typed arrays that double when full: a tree of 100,000 nodes then
+  // makes a few dozen allocations rather than growing plain arrays.
+  let column = new Int32Array(1024);
+  let row = new Int32Array(1024);
+  let parent = new Int32Array(1024);
+  const grow = (a) => {
+    const b = new Int32Array(a.length * 2);
+    b.set(a);
+    return b;
+  };
+  let nextFree = new Int32Array(1024); // per column, the first row not yet taken
+  let columns = 0;
   // Lines still to place: [first node of the line, its parent's number, its column].
   const pending = [[root, -1, 0]];
   while (pending.length > 0) {
@@ -33,29 +41,31 @@ export function layoutTree(root) {
     let c = startColumn;
     for (let node = start; node; node = node.first, c++) {
       const i = nodes.length;
+      if (i === column.length) [column, row, parent] = [grow(column), grow(row), grow(parent)];
       nodes.push(node);
-      column.push(c);
-      parent.push(up);
+      column[i] = c;
+      parent[i] = up;
       up = i;
       // The variations that leave last are placed first, so that the link down to an
       // earlier one passes no other's nodes; of one node's, the first first.
       if (node.more !== null) for (let k = node.more.length - 1; k >= 0; k--) pending.push([node.more[k], i, c + 1]);
     }
+    while (c > nextFree.length) nextFree = grow(nextFree);
+    columns = Math.max(columns, c);
     let r = from < 0 ? 0 : row[from];
-    for (let k = Math.max(0, startColumn - 1); k < c; k++) r = Math.max(r, nextFree[k] ?? 0);
+    for (let k = Math.max(0, startColumn - 1); k < c; k++) r = Math.max(r, nextFree[k]);
     for (let k = Math.max(0, startColumn - 1); k < c; k++) nextFree[k] = r + 1;
-    for (let i = first; i < nodes.length; i++) row.push(r);
+    row.fill(r, first, nodes.length);
   }
   const count = nodes.length;
-  const columns = nextFree.length;
   let rows = 0;
-  for (const free of nextFree) rows = Math.max(rows, free);
+  for (let k = 0; k < columns; k++) rows = Math.max(rows, nextFree[k]);
   // The nodes by column, then by row: counted out by row, then by column (each a
   // counting sort, which keeps the order of the one before).
   const byRow = countingSort(row, rows, count, null);
   const columnStart = new Int32Array(columns + 1);
   const byColumn = countingSort(column, columns, count, byRow, columnStart);
-  return { count, nodes, column: Int32Array.from(column), row: Int32Array.from(row), parent: Int32Array.from(parent), columns, rows, byColumn, columnStart };
+  return { count, nodes, column: column.subarray(0, count), row: row.subarray(0, count), parent: parent.subarray(0, count), columns, rows, byColumn, columnStart };
 }
 
 // The number of `node`, which lies in column `c` (its depth), or -1.
