@@ -1,18 +1,18 @@
 // Reading a commented game: the comment with what in it points at the board as links
 // (comment-links.js), hovering or focusing one ringing its point on the board, a move's
 // link going to that move; the steps to the previous and next commented position; and
-// how far a far jump has got, which a step or Escape stops. The comment keeps its own
-// language.
+// how far a far jump has got, which a step or Escape stops; and the map of variations
+// (tree-map.js) beside them. The comment keeps its own language.
 import { h } from 'preact';
 import { commentLinks, labelsOf, moveIndex } from '../comment-links.js';
 import { moveOf } from '../game.js';
 import { readingTexts } from '../reading-texts.js';
 import { point as sgfPoint, text as commentText } from '../sgf-values.js';
 import { textLanguage } from '../text-language.js';
-
-export { textLanguage };
 import { limited } from './record-texts.js';
 import { TreeMap } from './tree-map.js';
+
+export { textLanguage };
 
 const longestComment = 100000;
 let lastText = null;
@@ -37,8 +37,8 @@ export const readingKeys = {
   Escape: (act) => act.stopWork(),
 };
 
-// What the viewer is given to do: { ring(point), commentStep(delta), stopWork() } over
-// its navigation.
+// What the viewer is given to do: { goToNode(node), stopWork(), ring(point),
+// commentStep(delta) } over its navigation.
 export function readingActs(viewer) {
   return {
     // Goes to any node of the game's tree: the line is made to pass through it.
