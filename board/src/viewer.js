@@ -18,7 +18,7 @@ import { recordChoices } from './view/choices.js';
 import { slider, stepButtons } from './view/controls.js';
 import { numberControls, playControls } from './view/play.js';
 import { captures, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
-import { readingActs, readingKeys, readingPanel, ringed, textLanguage, workProgress } from './view/reading.js';
+import { readingActs, readingKeys, readingPanel, ringed, showProgress, textLanguage, workProgress } from './view/reading.js';
 import { shareControls } from './view/share.js';
 
 // The address follows the reader once they pause: browsers limit how often a page may
@@ -304,7 +304,7 @@ export class Viewer extends Component {
         this.working = false;
         this.setState({ tick: this.state.tick + 1 });
       } else {
-        this.setState({ progressed: this.nav.progress()?.reached });
+        showProgress(this);
         setTimeout(slice, 0);
       }
     };

@@ -78,6 +78,16 @@ export function readingActs(viewer) {
   };
 }
 
+// Between two slices of a far jump: the page shows how far it has got, a few times a
+// second, not after every slice of 25 ms of work.
+let progressShown = 0;
+export function showProgress(viewer) {
+  const now = performance.now();
+  if (now - progressShown < 100) return;
+  progressShown = now;
+  viewer.setState({ progressed: viewer.nav.progress()?.reached });
+}
+
 // How far a far jump has got, while one is pending: a progress bar and the position reached.
 export function workProgress(viewer) {
   const progress = viewer.nav.progress();
