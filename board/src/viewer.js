@@ -304,7 +304,7 @@ export class Viewer extends Component {
         this.working = false;
         this.setState({ tick: this.state.tick + 1 });
       } else {
-        showProgress(this);
+        showProgress();
         setTimeout(slice, 0);
       }
     };

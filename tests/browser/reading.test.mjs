@@ -225,7 +225,7 @@ for (const engine of chosen) {
       const { page, problems } = await open(browser, file, { locale: engine === 'chromium' ? 'ko-KR' : undefined });
       const progress = () => page.evaluate(() => {
         const bar = document.querySelector('.kv-progress progress');
-        return bar && { now: Number(bar.getAttribute('aria-valuenow')), max: Number(bar.getAttribute('aria-valuemax')), slider: Number(document.querySelector('.kv-slider input').value), text: document.querySelector('.kv-progress-text').textContent };
+        return bar && { now: Number(bar.getAttribute('aria-valuenow')), max: Number(bar.getAttribute('aria-valuemax')), text: document.querySelector('.kv-progress-text').textContent };
       });
       try {
         await page.keyboard.press('End');
@@ -235,7 +235,6 @@ for (const engine of chosen) {
           first = await progress();
         }
         assert.ok(first && first.now > 0 && first.max === 400000, JSON.stringify(first));
-        assert.equal(first.slider, first.now, 'the slider moves with it');
         const lang = await page.evaluate(() => document.documentElement.lang);
         assert.ok(first.text.includes(String(first.max)), first.text);
         if (lang === 'ko') assert.match(first.text, /국면 계산 중/);

@@ -3,7 +3,7 @@
 // link going to that move; the steps to the previous and next commented position; and
 // how far a far jump has got, which a step or Escape stops; and the map of variations
 // (tree-map.js) beside them. The comment keeps its own language.
-import { h } from 'preact';
+import { h, Component } from 'preact';
 import { commentLinks, labelsOf, moveIndex } from '../comment-links.js';
 import { moveOf } from '../game.js';
 import { readingTexts } from '../reading-texts.js';
@@ -78,25 +78,43 @@ export function readingActs(viewer) {
   };
 }
 
-// Between two slices of a far jump: the page shows how far it has got, a few times a
-// second, not after every slice of 25 ms of work.
+// How far a far jump has got, while one is pending: a progress bar and the position
+// reached. It is drawn on its own between the jump's slices, a few times a second:
+// drawing the whole page each time made a jump of a million moves take half as long
+// again.
+let progressBar = null; // the one shown
 let progressShown = 0;
-export function showProgress(viewer) {
+
+class WorkProgress extends Component {
+  componentDidMount() {
+    progressBar = this;
+  }
+
+  componentWillUnmount() {
+    if (progressBar === this) progressBar = null;
+  }
+
+  render({ nav, lang }) {
+    const progress = nav.progress();
+    if (!progress) return null;
+    const { reached, target } = progress;
+    const words = readingTexts[lang].progress(reached, target);
+    return h('div', { class: 'kv-progress' },
+      h('progress', { max: target, value: reached, 'aria-valuemin': 0, 'aria-valuemax': target, 'aria-valuenow': reached, 'aria-label': words }),
+      h('p', { class: 'kv-progress-text' }, words));
+  }
+}
+
+export function workProgress(viewer) {
+  return viewer.nav.busy ? h(WorkProgress, { nav: viewer.nav, lang: viewer.props.lang }) : null;
+}
+
+// Between two slices of a far jump.
+export function showProgress() {
   const now = performance.now();
   if (now - progressShown < 100) return;
   progressShown = now;
-  viewer.setState({ progressed: viewer.nav.progress()?.reached });
-}
-
-// How far a far jump has got, while one is pending: a progress bar and the position reached.
-export function workProgress(viewer) {
-  const progress = viewer.nav.progress();
-  if (!progress) return null;
-  const { reached, target } = progress;
-  const words = readingTexts[viewer.props.lang].progress(reached, target);
-  return h('div', { class: 'kv-progress' },
-    h('progress', { max: target, value: reached, 'aria-valuemin': 0, 'aria-valuemax': target, 'aria-valuenow': reached, 'aria-label': words }),
-    h('p', { class: 'kv-progress-text' }, words));
+  progressBar?.forceUpdate();
 }
 
 // The point ringed on the board, while the link that asks for it is still shown.
