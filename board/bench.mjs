@@ -12,6 +12,8 @@
 //      goal for both: the board drawn at most 3 times as late as the static page's;
 //   4. a problem: its first paint against a static page, its reply after the pause, and
 //      the longest task of a 100,000-node problem opened to be solved against replayed.
+//   5. the map of variations of a tree of 100,000 nodes laid out, against reading its
+//      record (goal: at most 50 ms).
 //
 //   node board/bench.mjs [RUNS]       (default 15 runs of each page)
 //
@@ -24,6 +26,8 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { chromiumOptions, firstPaint, median, movesRecord, staticBoardPage, stepTimes } from './bench-page.mjs';
+import { readGameTrees } from './src/sgf-read.js';
+import { layoutTree } from './src/tree-layout.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const exporter = resolve(process.env.KELVANE_EXPORT ?? join(here, '../build/cli/kelvane-export'));
@@ -161,6 +165,24 @@ try {
   const solved = await longest('');
   console.log(`a problem tree of 100,000 nodes: longest task ${solved.toFixed(0)} ms opened to be solved, ${replayed.toFixed(0)} ms replayed ` +
     `(ratio ${(solved / Math.max(1, replayed)).toFixed(2)}; the record's reading is the page's own)`);
+
+  // The map of variations: a tree of 100,000 nodes (100 variations of 1,000 moves, nested),
+  // laid out, against reading its record, in Node.js.
+  let mapTree = '(;SZ[19]';
+  for (let k = 0; k < 100; k++) mapTree += `${';B[aa]'.repeat(10)}(;W[bb]${';B[cc]'.repeat(999)})(`;
+  mapTree += `;B[dd]${')'.repeat(100)})`;
+  const reads = [];
+  const layouts = [];
+  for (let k = 0; k < 9; k++) {
+    let at = performance.now();
+    const root = readGameTrees(mapTree).games[0];
+    reads.push(performance.now() - at);
+    at = performance.now();
+    layoutTree(root);
+    layouts.push(performance.now() - at);
+  }
+  console.log(`a tree of 100,000 nodes: laid out in ${median(layouts).toFixed(1)} ms (median of 9; goal at most 50 ms), ` +
+    `reading its record ${median(reads).toFixed(1)} ms: ratio ${(median(layouts) / median(reads)).toFixed(2)}`);
 } finally {
   await browser.close();
   rmSync(site, { recursive: true, force: true });

@@ -30,7 +30,7 @@ function fail(message) {
   process.exit(1);
 }
 
-const common = { bundle: true, minify: true, write: false, metafile: true, legalComments: 'none', charset: 'ascii', logLevel: 'warning', absWorkingDir: here };
+const common = { bundle: true, minify: true, write: false, metafile: true, legalComments: 'none', charset: 'utf8', logLevel: 'warning', absWorkingDir: here };
 
 async function bundle(entry, stylesheet = null) {
   const script = await build({ ...common, entryPoints: [entry], format: 'iife', target: 'es2020', platform: 'browser' });

@@ -52,7 +52,7 @@ export function viewBoxOf(width, height, view, vertexSize) {
   return { box: `${left} ${top} ${right - left} ${bottom - top}`, pixelWidth: Math.round((right - left) * scale), pixelHeight: Math.round((bottom - top) * scale) };
 }
 
-export function BoardView({ signMap, markerMap, dimmed = [], vertexSize, naming, label, view = null }) {
+export function BoardView({ signMap, markerMap, dimmed = [], vertexSize, naming, label, view = null, ring = null }) {
   const height = signMap.length;
   const width = height ? signMap[0].length : 0;
   const { w, hgt } = drawingSize(width, height, vertexSize);
@@ -88,5 +88,7 @@ export function BoardView({ signMap, markerMap, dimmed = [], vertexSize, naming,
     // Dimmed points (DD) under a veil of the board's colour.
     h('g', { 'aria-hidden': 'true', class: 'kv-dimmed' },
       dimmed.map(([x, y]) => h('rect', { key: `d${x}-${y}`, x: at(x) - cell / 2, y: at(y) - cell / 2, width: cell, height: cell }))),
-    h('g', { 'aria-hidden': 'true' }, marks));
+    h('g', { 'aria-hidden': 'true' }, marks),
+    // The point a link in the comment names, ringed while it is hovered or focused.
+    ring && h('circle', { class: 'kv-ring', cx: at(ring[0]), cy: at(ring[1]), r: cell * 0.62, 'aria-hidden': 'true' }));
 }

@@ -1,6 +1,6 @@
-// How points are named: "D16" style in English (letters without I, rows counted from the
-// bottom), "4-十六" style in Japanese (columns in Arabic numerals from the left, rows in
-// kanji numerals from the top).
+// How points are named: "D16" style in English, Korean and Chinese (letters without I,
+// rows counted from the bottom), "4-十六" style in Japanese (columns in Arabic numerals
+// from the left, rows in kanji numerals from the top).
 
 const letters = 'ABCDEFGHJKLMNOPQRSTUVWXYZ';
 
@@ -31,3 +31,8 @@ export const naming = {
     stone: (sign, point) => `${sign > 0 ? '黒' : '白'} ${point}`,
   },
 };
+
+// Korean and Chinese name points as English does, stones with their own colour words.
+for (const [lang, black, white] of [['ko', '흑', '백'], ['zh-Hans', '黑', '白'], ['zh-Hant', '黑', '白']]) {
+  naming[lang] = { ...naming.en, stone: (sign, point) => `${sign > 0 ? black : white} ${point}` };
+}

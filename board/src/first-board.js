@@ -8,6 +8,7 @@
 import { at, boardMarkup, drawingSize, fitVertexSize, stoneRadius } from './board-drawing.js';
 import { naming } from './coords.js';
 import { firstPosition } from './first-position.js';
+import { pageLanguage, readerLanguage } from './language.js';
 import { bytesFromBase64 } from './record-bytes.js';
 
 function drawFirstBoard() {
@@ -28,7 +29,9 @@ function drawFirstBoard() {
   for (const [x, y, sign] of stones) {
     drawn += `<circle cx="${at(x)}" cy="${at(y)}" r="${stoneRadius}" class="${sign > 0 ? 'kv-black' : 'kv-white'}" fill="url(#${sign > 0 ? 'kv-black-stone' : 'kv-white-stone'})"></circle>`;
   }
-  const names = naming[root.lang === 'ja' ? 'ja' : 'en'];
+  // In the browser's language (else the publisher's); a reader who chose another sees
+  // the viewer's board in it a frame later.
+  const names = naming[readerLanguage(pageLanguage(root.lang) ?? 'en', false)];
   const board = document.createElement('div');
   board.className = 'kv-board-area';
   board.innerHTML = `<svg class="kv-board" viewBox="0 0 ${w} ${hgt}" width="${pixelWidth}" height="${pixelHeight}">` +

@@ -3,12 +3,16 @@
 // first script drew (first-board.js, which also gives the page its colour). Whatever
 // the record holds, the page ends up showing the game or a message, never nothing.
 import { h, render, Component } from 'preact';
+import { keepLanguage, pageLanguage, readerLanguage } from './language.js';
 import { bytesFromBase64 } from './record-bytes.js';
 import { texts } from './texts.js';
+import { languageMenu } from './view/language-menu.js';
 import { Viewer } from './viewer.js';
 
 const root = document.documentElement;
-const lang = root.lang === 'ja' ? 'ja' : 'en';
+// The reader's language: their last choice, their browser's, else the publisher's.
+let lang = readerLanguage(pageLanguage(root.lang) ?? 'en');
+root.lang = lang;
 
 const app = document.getElementById('app');
 
@@ -47,6 +51,24 @@ class Guard extends Component {
   }
 }
 
+// The viewer with the menu that switches the page's language.
+class Page extends Component {
+  constructor(props) {
+    super(props);
+    this.state = { lang };
+    this.choose = (chosen) => {
+      lang = chosen;
+      root.lang = chosen;
+      keepLanguage(chosen);
+      this.setState({ lang: chosen });
+    };
+  }
+
+  render(props, state) {
+    return [languageMenu(state.lang, this.choose), h(Viewer, { ...props, lang: state.lang })];
+  }
+}
+
 // The record's first part comes before this script, the rest after it: a large record's
 // first view is drawn from the first part alone, which holds the game's first position,
 // while the browser is still reading the rest; the viewer asks for all of it once the
@@ -72,8 +94,8 @@ try {
   const head = bytesFromBase64(headBlock.textContent);
   const partial = head.length < Number(headBlock.getAttribute('data-length'));
   app.replaceChildren();
-  render(h(Guard, null, h(Viewer, {
-    bytes: head, partial, whole: () => wholeRecord(head), lang, title: document.title, framed, printContainer,
+  render(h(Guard, null, h(Page, {
+    bytes: head, partial, whole: () => wholeRecord(head), title: document.title, framed, printContainer,
   })), app);
 } catch (error) {
   fail(error);

@@ -60,9 +60,27 @@ export class Navigation {
     return true;
   }
 
-  // Steps from where the reader is going (a pending far jump counts as reached).
+  // Steps from where the reader is; a step during a far jump stops it where it has got
+  // to and steps from there.
   step(delta) {
-    return this.goTo((this.target ?? this.index) + delta);
+    this.cancel();
+    return this.goTo(this.index + delta);
+  }
+
+  // How far a pending far jump has got: { reached, target } (positions on the line; the
+  // board at `reached` is known), or null when none is pending.
+  progress() {
+    if (this.target === null || !this.game) return null;
+    return { reached: Math.max(this.index, Math.min(this.target, this.game.known(this.target))), target: this.target };
+  }
+
+  // Stops a pending far jump where it has got to; false when none was pending.
+  cancel() {
+    const progress = this.progress();
+    this.target = null;
+    if (!progress) return false;
+    this.index = progress.reached;
+    return true;
   }
 
   // Plays toward the pending target until `deadline` (performance.now() time); true

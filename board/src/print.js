@@ -7,6 +7,7 @@ import { h, render } from 'preact';
 import { figureRange, kifuFigures } from './kifu.js';
 import { boardScene, styles, svgAttributes } from './picture.js';
 import { text as commentText } from './sgf-values.js';
+import { textLanguage } from './text-language.js';
 import { infoRows, limited } from './view/record-texts.js';
 
 const longestComment = 100000;
@@ -34,7 +35,7 @@ function Figure({ figure, n, t, names }) {
     figure.comments.length > 0 && h('dl', { class: 'kv-figure-comments' },
       figure.comments.map(({ number, raw }) => [
         h('dt', null, t.commentAt(number)),
-        h('dd', null, limited(raw, longestComment, t, commentText)),
+        h('dd', { lang: textLanguage(raw) || undefined }, limited(raw, longestComment, t, commentText)),
       ])));
 }
 

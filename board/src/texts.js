@@ -1,4 +1,6 @@
-// The page's own words, in English and Japanese.
+// The page's own words, in English and Japanese here, Korean and Chinese beside.
+import { ko } from './texts-ko.js';
+import { zhHans, zhHant } from './texts-zh.js';
 
 export const texts = {
   en: {
@@ -171,4 +173,7 @@ export const texts = {
     variationsLeft: (n) => `変化${n}通りは印刷していません。`,
     commentAt: (n) => (n === 0 ? '開始局面' : `第${n}手`),
   },
+  ko,
+  'zh-Hans': zhHans,
+  'zh-Hant': zhHant,
 };

@@ -18,7 +18,8 @@ import { texts } from './texts.js';
 import { recordChoices } from './view/choices.js';
 import { slider, stepButtons } from './view/controls.js';
 import { numberControls, playControls } from './view/play.js';
-import { captures, comment, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
+import { captures, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
+import { readingActs, readingKeys, readingPanel, ringed, showProgress, textLanguage, workProgress } from './view/reading.js';
 import { shareControls } from './view/share.js';
 import { findPositionLink } from './view/find-position.js';
 
@@ -38,12 +39,14 @@ const keys = {
   ArrowUp: (act) => act.chooseVariation(-1),
   ArrowDown: (act) => act.chooseVariation(1),
   ' ': (act) => act.togglePlay(),
+  ...readingKeys,
 };
 
 export class Viewer extends Component {
   constructor(props) {
     super(props);
     const t = texts[props.lang];
+    const words = () => texts[this.props.lang]; // the language may change meanwhile
     this.nav = new Navigation(props.bytes, detect(props.bytes, props.partial));
     this.items = readItems(window.location.hash);
     this.embedded = this.embed(this.items);
@@ -78,7 +81,7 @@ export class Viewer extends Component {
         moved(this.nav.step(1));
         return this.nav.index;
       },
-      onStop: (reason) => this.setState({ playing: false, message: { end: t.stoppedAtEnd, branch: t.stoppedAtBranch, paused: t.paused }[reason] }),
+      onStop: (reason) => this.setState({ playing: false, message: { end: words().stoppedAtEnd, branch: words().stoppedAtBranch, paused: words().paused }[reason] }),
     });
     const stopPlaying = () => {
       this.autoplay.stop(null);
@@ -108,7 +111,7 @@ export class Viewer extends Component {
       togglePlay: () => {
         if (!this.nav.game) return;
         if (this.autoplay.playing) this.autoplay.stop();
-        else if (this.autoplay.start(this.nav.index, this.state.delay)) this.setState({ playing: true, message: t.playing });
+        else if (this.autoplay.start(this.nav.index, this.state.delay)) this.setState({ playing: true, message: words().playing });
       },
       speed: (delay) => {
         this.autoplay.setDelay(delay);
@@ -119,13 +122,14 @@ export class Viewer extends Component {
         this.onBeforePrint();
         window.print();
       },
-      savePicture: (kind) => this.savePicture(kind).then((file) => said(t.saved(file)), (error) => said(`${t.failed} ${error.message}`)),
+      savePicture: (kind) => this.savePicture(kind).then((file) => said(words().saved(file)), (error) => said(`${words().failed} ${error.message}`)),
       // The record's bytes as the page holds them (all of them: the panel shows once the
       // whole record is read).
-      saveRecord: () => said(t.saved(saveRecord(props.title, this.nav.bytes))),
+      saveRecord: () => said(words().saved(saveRecord(props.title, this.nav.bytes))),
       solve: (solve) => this.setState({ solve }, () => { this.written = writeMode(solve, this.nav.game); }),
-      copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? t.copied : t.notCopied)),
+      copyLink: () => copyText(window.location.href.replace(/#.*$/, '') + this.address()).then((copied) => said(copied ? words().copied : words().notCopied)),
     };
+    Object.assign(this.act, readingActs(this));
   }
 
   // In a frame, or when the address asks for it ("#embed"), the page drops its title and
@@ -303,6 +307,7 @@ export class Viewer extends Component {
         this.working = false;
         this.setState({ tick: this.state.tick + 1 });
       } else {
+        showProgress();
         setTimeout(slice, 0);
       }
     };
@@ -349,7 +354,7 @@ export class Viewer extends Component {
     const t = texts[props.lang];
     const { nav, act } = this;
     return h('div', { class: 'kv-page', 'aria-busy': complete ? null : 'true' },
-      h('h1', { class: 'kv-title' }, props.title),
+      h('h1', { class: 'kv-title', lang: textLanguage(props.title) || undefined }, props.title),
       nav.game ? (this.state.solve ? h(ProblemView, { key: `${nav.gameIndex}:${nav.bytes.length}:${nav.record.encoding}`, game: nav.game, gameIndex: nav.gameIndex, lang: props.lang, names: naming[props.lang] ?? naming.en, embedded: this.embedded, title: props.title, collection: { index: nav.gameIndex, count: nav.record.games.length, choose: act.chooseGame }, chooseMode: act.solve })
         : this.renderGame(t, naming[props.lang], complete)) : complete && noGame(t, nav.record),
       complete && recordChoices(t, nav, act));
@@ -376,12 +381,13 @@ export class Viewer extends Component {
           signMap: board.signMap,
           markerMap: game.markers(index, board, this.numbersShown()),
           dimmed: game.dimmed(index),
+          ring: ringed(this),
           vertexSize,
           naming: names,
           label: t.board(game.width, game.height),
         })),
       h('div', { class: 'kv-panel' },
-        !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : status(t, names, nav),
+        !complete ? h('p', { class: 'kv-status', 'aria-live': 'polite', 'aria-atomic': 'true' }, t.reading) : [status(t, names, nav), workProgress(this)],
         complete && [
         modeSwitch(this.props.lang, false, act.solve),
         captures(t, board),
@@ -390,7 +396,7 @@ export class Viewer extends Component {
         playControls(t, { playing, delay, atEnd: index === nav.last }, act),
         numberControls(t, { shown: showNumbers, last: numbersLast }, act),
         variations(t, names, nav, act),
-        comment(t, nav.node),
+        readingPanel(this, t, names),
         gameInfo(t, game.root),
         shareControls(t, { perFigure, message }, act),
         findPositionLink(this.props.lang, board, game.width, game.height, nav.move())]));

@@ -16,6 +16,7 @@ test('an address opens the view it names; what it cannot name reads as none', ()
     ['#q=a%26b%23c', 'en', view('', false, 'a&b#c')],
     ['#lang=en', 'ja', view('', false, '', 'en')],
     ['#lang=fr', 'ja', view('', false, '', 'ja')],
+    ['#lang=zh-Hant', 'en', view('', false, '', 'zh-Hant')],
     ['#sort=nothing', 'en', view()],
     ['#sort=-', 'en', view()],
     ['#sort=picture', 'en', view()], // a column that does not sort

@@ -105,19 +105,31 @@ test('a text without a game', () => {
   }
 });
 
-test('a far jump is worked out in slices and lands where the reader went last', () => {
+test('a far jump is worked out in slices, shows how far it has got, and stops when asked', () => {
   const letters = 'abcdefghijklmnopqrs';
   const moves = Array.from({ length: 3 * playAtOnce }, (_, i) => `;${i % 2 ? 'W' : 'B'}[${letters[i % 19]}${letters[Math.floor(i / 19) % 19]}]`);
   const nav = open(`(;SZ[19]${moves.join('')})`);
   assert.equal(nav.goTo(Infinity), false);
   assert.equal(nav.busy, true);
   assert.equal(nav.index, 0, 'the position stays until the jump is worked out');
-  // A step during the jump counts from its target.
-  nav.step(-1);
+  // It shows how far it has got; a step during it stops it there and steps from there.
+  assert.deepEqual(nav.progress(), { reached: 0, target: 3 * playAtOnce });
+  assert.equal(nav.work(-Infinity) || nav.work(-Infinity), false);
+  const { reached } = nav.progress();
+  assert.ok(reached > 0 && reached < 3 * playAtOnce, `reached ${reached}`);
+  assert.equal(nav.step(-1), true);
+  assert.deepEqual([nav.index, nav.busy, nav.progress()], [reached - 1, false, null]);
+  // Stopped (as Escape does), it stays where it has got to.
+  nav.goTo(Infinity);
+  nav.work(-Infinity);
+  nav.work(-Infinity);
+  const stoppedAt = nav.progress().reached;
+  assert.deepEqual([nav.cancel(), nav.index, nav.busy, nav.cancel()], [true, stoppedAt, false, false]);
+  nav.goTo(Infinity);
   let slices = 0;
   while (!nav.work(-Infinity)) slices++;
   assert.ok(slices > 0, 'a deadline already past still leaves work for later slices');
-  assert.deepEqual([nav.index, nav.busy], [3 * playAtOnce - 1, false]);
+  assert.deepEqual([nav.index, nav.busy], [3 * playAtOnce, false]);
   // A near jump while a far one is pending cancels it.
   nav.goTo(0);
   nav.goTo(Infinity);

@@ -422,7 +422,7 @@ for (const engine of chosen) {
         assert.deepEqual(unlabelled, []);
         await page.keyboard.press('Tab');
         const focus = await page.evaluate(() => ({ tag: document.activeElement.tagName, outline: getComputedStyle(document.activeElement).outlineStyle }));
-        assert.equal(focus.tag, 'BUTTON');
+        assert.equal(focus.tag, 'SELECT', 'the first control is the menu of languages');
         assert.notEqual(focus.outline, 'none');
 
         for (const [width, height, sideBySide] of [[360, 740, false], [1280, 800, true]]) {

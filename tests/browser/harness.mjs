@@ -16,11 +16,20 @@ export const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--
 // Each engine, launched once per file that uses it: Chromium through playwright-core,
 // Firefox through WebDriver BiDi with puppeteer-core. Both drivers' pages have the same
 // goto, evaluate, keyboard and events that the tests use.
+// The browsers speak German, a language the pages do not, so that a page opens in the
+// language it was published in; `language` (a BCP 47 tag) gives them another.
 export const engines = {
-  chromium: () => chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumFlags }),
-  firefox: () => puppeteer.launch({
+  chromium: async (language = 'de-DE') => {
+    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumFlags });
+    for (const name of ['newPage', 'newContext']) {
+      const make = browser[name].bind(browser);
+      browser[name] = (options = {}) => make({ locale: language, ...options });
+    }
+    return browser;
+  },
+  firefox: (language = 'de-DE') => puppeteer.launch({
     browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocol: 'webDriverBiDi',
-    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false },
+    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false, 'intl.accept_languages': language },
   }),
 };
 export const chosen = (process.env.BOARD_ENGINES ?? 'chromium,firefox').split(',').filter((name) => engines[name]);
@@ -31,8 +40,10 @@ export const urlOf = (file, hash = '') => pathToFileURL(file).href + hash;
 // dialogs, script errors, errors in the console (where both engines report blocked
 // content), violations of the content security policy and requests for anything but local
 // files, data: and blob: addresses. Returns once the page has drawn all of itself.
-export async function open(browser, where, { width, height } = {}) {
-  const page = await browser.newPage();
+// `locale` gives a Chromium page a language of its own.
+export async function open(browser, where, { width, height, locale } = {}) {
+  // Only Chromium's pages take a language of their own (Firefox's is the browser's).
+  const page = await (locale ? browser.newPage({ locale }) : browser.newPage());
   if (width && height) await (page.setViewportSize ? page.setViewportSize({ width, height }) : page.setViewport({ width, height }));
   const problems = [];
   page.on('dialog', async (dialog) => { problems.push(`dialog: ${dialog.message()}`); await dialog.dismiss(); });

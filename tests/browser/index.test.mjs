@@ -270,8 +270,9 @@ for (const engine of chosen) {
       let rows = await rowsShown(page);
       assert.match(rows.find((r) => r.picture).picture.label, /^最終局面、\d+ 手$/);
       assert.match(state.count, /局$/);
+      // The menu of languages, by keys alone: English is just above Japanese.
       await page.evaluate(() => document.querySelector('.ix-lang').focus());
-      await page.keyboard.press('Enter');
+      await page.keyboard.press('ArrowUp');
       await settle(page);
       state = await chrome(page);
       assert.equal(state.lang, 'en');

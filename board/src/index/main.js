@@ -6,6 +6,7 @@
 import { columns, filterOrder, haystack, Haystacks, Rows, sortOrder } from './rows.js';
 import { description } from './description.js';
 import { el } from './el.js';
+import { keepLanguage, languageNames, languages, menuLabel, pageLanguage, readerLanguage } from '../language.js';
 import { drawPosition } from './picture.js';
 import { rowView } from './row-view.js';
 import { texts } from './texts.js';
@@ -13,7 +14,9 @@ import { readView, viewHash } from './view-address.js';
 import { linkToHit, searchPanel } from './search-view.js';
 
 const root = document.documentElement;
-const siteLang = root.lang === 'ja' ? 'ja' : 'en';
+// The language without one in the address: the reader's last choice, their browser's,
+// else the publisher's.
+const siteLang = readerLanguage(pageLanguage(root.lang) ?? 'en');
 const app = document.getElementById('app');
 const rowHeight = 64; // CSS pixels; the style sheet gives every row this height
 const overscan = 8;
@@ -102,7 +105,7 @@ let topSpacer;
 let bottomSpacer;
 let countLine;
 let filterBox;
-let langButton;
+let langMenu;
 let heading;
 let caption;
 let headerCells = [];
@@ -217,9 +220,8 @@ function renderChrome() {
   caption.textContent = words.caption;
   filterBox.previousSibling.textContent = words.filter;
   filterBox.placeholder = words.filterHint;
-  langButton.textContent = words.switchTo;
-  langButton.setAttribute('lang', words.switchLang);
-  langButton.setAttribute('aria-label', words.switchLabel);
+  langMenu.previousSibling.textContent = menuLabel[lang];
+  langMenu.value = lang;
   columns.forEach((column, i) => {
     const th = headerCells[i];
     const name = words.columns[column.key];
@@ -290,9 +292,10 @@ function build() {
     refresh({ refilter: true });
   });
   countLine = el('p', { class: 'ix-count', role: 'status', 'aria-live': 'polite' });
-  langButton = el('button', { type: 'button', class: 'ix-lang' });
-  langButton.addEventListener('click', () => {
-    lang = lang === 'ja' ? 'en' : 'ja';
+  langMenu = el('select', { class: 'ix-lang' }, ...languages.map((code) => el('option', { value: code, lang: code }, languageNames[code])));
+  langMenu.addEventListener('change', () => {
+    lang = langMenu.value;
+    keepLanguage(lang);
     refresh({ relabel: true });
   });
   caption = el('caption', { class: 'ix-hidden' });
@@ -313,7 +316,8 @@ function build() {
   } });
   app.replaceChildren(el('div', { class: 'ix-page' },
     el('header', { class: 'ix-header' }, heading,
-      el('div', { class: 'ix-tools' }, el('label', { for: 'ix-filter', class: 'ix-filter-label' }, words.filter, filterBox), countLine, langButton),
+      el('div', { class: 'ix-tools' }, el('label', { for: 'ix-filter', class: 'ix-filter-label' }, words.filter, filterBox), countLine,
+        el('label', { class: 'ix-lang-label' }, menuLabel[lang], langMenu)),
       search.element),
     el('div', { class: 'ix-scroll', 'aria-busy': 'true' }, table)));
   // The label's text is its first child; renderChrome relabels it.

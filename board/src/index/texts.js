@@ -1,4 +1,5 @@
-// The index page's words, in English and Japanese.
+// The index page's words, in English and Japanese here, Korean and Chinese beside.
+import { more } from './texts-more.js';
 
 export const texts = {
   en: {
@@ -6,9 +7,6 @@ export const texts = {
     filter: 'Filter',
     filterHint: 'Names, events, places, dates, results',
     count: (shown, all) => (shown === all ? `${all} ${all === 1 ? 'game' : 'games'}` : `${shown} of ${all} games`),
-    switchTo: '日本語',
-    switchLang: 'ja',
-    switchLabel: '日本語で表示',
     caption: 'The games of this site. The column headers sort the table.',
     columns: {
       picture: 'Position', name: 'Game', PB: 'Black', BR: 'Rank', PW: 'White', WR: 'Rank', DT: 'Date', EV: 'Event',
@@ -30,9 +28,6 @@ export const texts = {
     filter: '絞り込み',
     filterHint: '対局者、棋戦、場所、日付、結果',
     count: (shown, all) => (shown === all ? `${all} 局` : `${all} 局中 ${shown} 局`),
-    switchTo: 'English',
-    switchLang: 'en',
-    switchLabel: 'Show in English',
     caption: 'このサイトの棋譜。列の見出しで並べ替えます。',
     columns: {
       picture: '局面', name: '棋譜', PB: '黒', BR: '段級', PW: '白', WR: '段級', DT: '日付', EV: '棋戦',
@@ -49,4 +44,5 @@ export const texts = {
     position: (first, moves) => `${first ? '初期局面' : '最終局面'}、${moves} 手`,
     failed: '一覧を表示できません:',
   },
+  ...more,
 };

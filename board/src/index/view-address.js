@@ -1,5 +1,6 @@
 // The index's view in its address: #sort=-DT&q=...&lang=ja. Read and written as plain
 // values, so a copied address opens the same view.
+import { languages } from '../language.js';
 import { columns } from './rows.js';
 
 // The view an address names: { sortKey, descending, query, lang }. A sort by a column that
@@ -14,7 +15,7 @@ export function readView(hash, siteLang) {
     sortKey,
     descending: sortKey !== '' && sort.startsWith('-'),
     query: params.get('q') ?? '',
-    lang: wanted === 'en' || wanted === 'ja' ? wanted : siteLang,
+    lang: languages.includes(wanted) ? wanted : siteLang,
   };
 }
 

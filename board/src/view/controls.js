@@ -24,7 +24,9 @@ export function stepButtons(t, nav, act) {
 }
 
 export function slider(t, nav, act) {
-  const { index, last } = nav;
+  const { last } = nav;
+  // During a far jump, how far it has got.
+  const index = nav.progress()?.reached ?? nav.index;
   return h('label', { class: 'kv-slider' },
     h('span', null, t.slider),
     h('input', {

@@ -3,6 +3,7 @@
 // the page as a text node, long ones cut to a limit with a note of what was left out.
 import { h } from 'preact';
 import { simpleText, text as commentText } from '../sgf-values.js';
+import { textLanguage } from '../text-language.js';
 
 const infoOrder = ['PB', 'BR', 'PW', 'WR', 'EV', 'GN', 'DT', 'PC', 'KM', 'HA', 'RE', 'RU'];
 const longestComment = 100000;
@@ -90,7 +91,9 @@ export function gameInfo(t, root) {
   if (rows.length === 0) return null;
   return h('section', { class: 'kv-info' },
     h('h2', null, t.info),
-    h('dl', null, rows.map(([name, value]) => [h('dt', null, name), h('dd', null, value)])));
+    // The record's words keep their own language (a player's name in Korean on a page in
+    // English), where their script tells it.
+    h('dl', null, rows.map(([name, value]) => [h('dt', null, name), h('dd', { lang: textLanguage(value) || undefined }, value)])));
 }
 
 // A text that holds no game: a note and the text itself.
