@@ -5,6 +5,7 @@
 import { h, Component } from 'preact';
 import { follow, hasFlag, itemValue, pathOf, readItems, readMove, withItem, writeItems, writeMove } from './address.js';
 import { Autoplay } from './autoplay.js';
+import { keys } from './keys.js';
 import { fitVertexSize } from './board-drawing.js';
 import { BoardView } from './board-view.js';
 import { naming } from './coords.js';
@@ -19,28 +20,13 @@ import { recordChoices } from './view/choices.js';
 import { slider, stepButtons } from './view/controls.js';
 import { numberControls, playControls } from './view/play.js';
 import { captures, description, gameInfo, noGame, status, statusText, variations } from './view/record-texts.js';
-import { readingActs, readingKeys, readingPanel, ringed, showProgress, textLanguage, workProgress } from './view/reading.js';
+import { readingActs, readingPanel, ringed, showProgress, textLanguage, workProgress } from './view/reading.js';
 import { shareControls } from './view/share.js';
 import { findPositionLink } from './view/find-position.js';
 
 // The address follows the reader once they pause: browsers limit how often a page may
 // change it, and holding a key down steps many times a second.
 const addressDelay = 300;
-
-// What each key does, when focus is not in a control that takes the key itself; an
-// action that returns false leaves the key to the browser.
-const keys = {
-  ArrowLeft: (act) => act.step(-1),
-  ArrowRight: (act) => act.step(1),
-  Home: (act) => act.goTo(0),
-  End: (act) => act.goTo(Infinity),
-  PageUp: (act) => act.step(-10),
-  PageDown: (act) => act.step(10),
-  ArrowUp: (act) => act.chooseVariation(-1),
-  ArrowDown: (act) => act.chooseVariation(1),
-  ' ': (act) => act.togglePlay(),
-  ...readingKeys,
-};
 
 export class Viewer extends Component {
   constructor(props) {
