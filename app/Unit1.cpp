@@ -209,17 +209,24 @@ void TForm1::Button1Click(wxEvent&)
         Label3->SetLabel(wxString());
         throw;
     }
-    // A problem's record: the marks of its answers that were found, or a warning.
-    if (result != MakeFilesResult::Skipped) {
-        const std::string note = ProblemNote(ReadProblem(request.RecordText));
-        Label3->SetLabel(note.empty() ? wxString("Make Files OK") : wxString::FromUTF8("Make Files OK: " + note));
-    }
+    if (result == MakeFilesResult::Skipped)
+        return;
+    Label3->SetLabel("Make Files OK");
+    // A problem's record: which marks of its answers were found, or a warning that no line
+    // is marked right. The label keeps its few words in its fixed place, where a longer
+    // text would be cut off, so the note is its tooltip and its screen reader description.
+    const std::string note = ProblemNote(ReadProblem(request.RecordText));
+    if (note.empty())
+        Label3->UnsetToolTip();
+    else
+        Label3->SetToolTip(wxString::FromUTF8(note));
 }
 
 void TForm1::Button2Click(wxEvent&)
 {
     ReadClipboardIntoRecordBox();
     Label3->SetLabel(wxString());
+    Label3->UnsetToolTip();
     NameField->ChangeValue(wxString());
     NameField->SetFocus();
 }

@@ -253,6 +253,29 @@ TEST_F(Form, MakeFilesWritesSkipsAndFails)
     EXPECT_EQ(form->NameField->GetValue(), wxString::FromUTF8("棋聖 7.sgf"));
 }
 
+// A problem's record is written as any other; what was found of its answers, or the
+// warning that none is marked right, is the label's tooltip, as the label's own place
+// holds only its few words. A game after it, or Reset, takes the note away.
+TEST_F(Form, MakeFilesNotesAProblemsAnswersBesideTheLabel)
+{
+    Open("(;GM[1]SZ[9]AB[cc]AW[dc]C[Black to play];B[ed]C[Correct])");
+    ScratchFolder::MakePageFolders();
+    form->NameField->ChangeValue("problem");
+    Press(form->Button1);
+    EXPECT_EQ(form->Label3->GetLabel(), "Make Files OK");
+    ASSERT_NE(form->Label3->GetToolTip(), nullptr);
+    EXPECT_NE(form->Label3->GetToolTipText().find("comments"), wxString::npos) << form->Label3->GetToolTipText();
+
+    form->Memo1->SetBytes("(;GM[1]SZ[9]AB[cc]AW[dc]C[Black to play];B[ed];W[ee])");
+    Press(form->Button1);
+    EXPECT_NE(form->Label3->GetToolTipText().find("no line"), wxString::npos) << form->Label3->GetToolTipText();
+
+    form->Memo1->SetBytes("(;GM[1];B[pd];W[dp])");
+    Press(form->Button1);
+    EXPECT_EQ(form->Label3->GetLabel(), "Make Files OK");
+    EXPECT_EQ(form->Label3->GetToolTip(), nullptr);
+}
+
 TEST_F(Form, ResetTakesTheNewClipboardAndEmptiesNameAndLabel)
 {
     Open("(;C[first])");
