@@ -124,7 +124,8 @@ void TForm1::BuildFromDescription()
             break;
         case ControlKind::Timer:
             if (const Handler h = HandlerOf(row.handler))
-                Bind(wxEVT_TIMER, [this, h](wxTimerEvent& e) { (this->*h)(e); }, Timer1.GetId());
+                Bind(
+                    wxEVT_TIMER, [this, h](wxTimerEvent& e) { (this->*h)(e); }, Timer1.GetId());
             Timer1.Start(row.interval);
             continue;
         }
@@ -138,8 +139,7 @@ void TForm1::BuildFromDescription()
             tabOrder.emplace_back(row.tabOrder, control);
     }
 
-    std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         tabOrder[i].second->MoveAfterInTabOrder(tabOrder[i - 1].second);
 

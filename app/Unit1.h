@@ -47,7 +47,7 @@ public:
 private:
     void BuildFromDescription();
     void ReadFirstOffer(); // the start's read, again, when the clipboard is first offered
-    void PlaceControls(); // at the window's scale
+    void PlaceControls();  // at the window's scale
     template <typename Control> Control* Find(const char* name);
 
     wxPanel* panel_ = nullptr;

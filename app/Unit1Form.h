@@ -19,12 +19,12 @@ struct ControlDescription {
     int left, top, width, height; // inside the client area, at 96 pixels per inch
     const wchar_t* text;
     FontDescription font;
-    std::uint32_t colour;  // 0xRRGGBB of the text
-    int tabOrder;          // -1: takes no focus
+    std::uint32_t colour; // 0xRRGGBB of the text
+    int tabOrder;         // -1: takes no focus
     bool visible;
-    bool checked;          // radio buttons
-    int interval;          // timers, in milliseconds
-    FormHandler handler;   // click or tick
+    bool checked;        // radio buttons
+    int interval;        // timers, in milliseconds
+    FormHandler handler; // click or tick
 };
 
 struct FormDescription {

@@ -39,8 +39,9 @@ int main(int argc, char** argv)
         std::string name = base;
         g_free(base);
         name = name.substr(0, name.find('.'));
-        ok = Save("SGF/" + name + ".sgf", record) &&
-             Save("HTML/TavlioEng/" + name + ".htm", ComposeViewerPage(name, "f8e0e0", record, ViewerLanguage::English));
+        ok =
+            Save("SGF/" + name + ".sgf", record) &&
+            Save("HTML/TavlioEng/" + name + ".htm", ComposeViewerPage(name, "f8e0e0", record, ViewerLanguage::English));
     }
     return ok ? 0 : 1;
 }

@@ -91,8 +91,8 @@ std::string VariedRecord(std::size_t size, Comments comments, bool lines)
 }
 
 enum Move { kEnd, kHome, kSelectAll, kScrollEnd, kClick, kReader, kMoves };
-const char* const kMoveNames[kMoves] = {"Ctrl+End", "then Ctrl+Home", "Select All", "scroll to end",
-                                        "then a click", "reader: last char"};
+const char* const kMoveNames[kMoves] = {"Ctrl+End",      "then Ctrl+Home", "Select All",
+                                        "scroll to end", "then a click",   "reader: last char"};
 
 // A box just filled with `record` and drawn, with the keyboard focus.
 DrawnRecordBox* Filled(wxWindow* parent, const std::string& record)

@@ -17,8 +17,8 @@ class StockFormApp : public wxApp {
 public:
     bool OnInit() override
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, " Stock form", wxDefaultPosition,
-                                  wxSize(kForm1.width, kForm1.height));
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, " Stock form", wxDefaultPosition, wxSize(kForm1.width, kForm1.height));
         frame->SetFont(MakeFormFont(kForm1.font));
         auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
         bool firstRadio = true;
@@ -33,9 +33,7 @@ public:
             case ControlKind::Memo:
                 control = new wxTextCtrl(panel, wxID_ANY, row.text, pos, size, wxTE_MULTILINE | wxHSCROLL);
                 break;
-            case ControlKind::Button:
-                control = new wxButton(panel, wxID_ANY, row.text, pos, size);
-                break;
+            case ControlKind::Button: control = new wxButton(panel, wxID_ANY, row.text, pos, size); break;
             case ControlKind::RadioButton: {
                 auto* radio = new wxRadioButton(panel, wxID_ANY, row.text, pos, size, firstRadio ? wxRB_GROUP : 0);
                 radio->SetValue(row.checked);
@@ -43,14 +41,12 @@ public:
                 control = radio;
                 break;
             }
-            case ControlKind::Edit:
-                control = new wxTextCtrl(panel, wxID_ANY, row.text, pos, size);
-                break;
-            case ControlKind::Timer:
-                continue;
+            case ControlKind::Edit: control = new wxTextCtrl(panel, wxID_ANY, row.text, pos, size); break;
+            case ControlKind::Timer: continue;
             }
             control->SetFont(MakeFormFont(row.font));
-            control->SetForegroundColour(wxColour((row.colour >> 16) & 0xFF, (row.colour >> 8) & 0xFF, row.colour & 0xFF));
+            control->SetForegroundColour(
+                wxColour((row.colour >> 16) & 0xFF, (row.colour >> 8) & 0xFF, row.colour & 0xFF));
         }
         frame->Show();
         return true;

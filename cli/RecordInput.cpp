@@ -42,7 +42,8 @@ int ReadToEnd(int fd, std::size_t expected, std::string& bytes)
         }
         const std::size_t want = capacity - filled;
         // Some systems refuse a single read of 2 GiB or more.
-        const auto got = ::read(fd, bytes.data() + filled, static_cast<unsigned>(want < (1u << 30) ? want : (1u << 30)));
+        const auto got =
+            ::read(fd, bytes.data() + filled, static_cast<unsigned>(want < (1u << 30) ? want : (1u << 30)));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -58,7 +59,7 @@ int ReadToEnd(int fd, std::size_t expected, std::string& bytes)
 
 RecordInput ReadDescriptor(int fd)
 {
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0)
         return Failed(errno);
     if (S_ISDIR(status.st_mode))
@@ -86,7 +87,7 @@ RecordInput ReadRecordFile(const std::string& path)
         const int error = errno;
 #ifdef _WIN32
         // Windows does not open a folder as a file at all, and says "Permission denied".
-        struct _stat64 status {};
+        struct _stat64 status { };
         if (error == EACCES && ::_stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFDIR))
             return Failed(EISDIR);
 #endif

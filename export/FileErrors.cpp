@@ -10,7 +10,9 @@ FileCreateError::FileCreateError(const std::string& path)
 {
 }
 
-StreamWriteError::StreamWriteError() : FileError(SystemText(kMessage)) {}
+StreamWriteError::StreamWriteError() : FileError(SystemText(kMessage))
+{
+}
 
 void ReportFileSizeLimitAsWriteError()
 {

@@ -8,7 +8,7 @@
 // failed; the window and the command line show their message as it stands.
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const std::string& message) : std::runtime_error(message), message_(message) {}
+    explicit FileError(const std::string& message) : std::runtime_error(message), message_(message) { }
     // The whole message; what() stops at a NUL byte that a path may hold.
     const std::string& message() const { return message_; }
 

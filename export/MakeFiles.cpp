@@ -45,18 +45,24 @@ MakeFilesResult MakeFiles(const ExportRequest& request, SaveBatch* batch)
     const std::string baseName = DeriveBaseName(request.TitleText);
     SafeReplaceFile(RecordFilePath(baseName), request.RecordText, batch);
     // The page goes to its file in pieces: it is never held whole beside the record.
-    SafeReplaceFile(PageFilePath(baseName, request.Language), [&](ByteSink& out) {
-        WriteViewerPage(out, baseName, request.ColourText, request.RecordText, request.Language);
-    }, batch);
+    SafeReplaceFile(
+        PageFilePath(baseName, request.Language),
+        [&](ByteSink& out) {
+            WriteViewerPage(out, baseName, request.ColourText, request.RecordText, request.Language);
+        },
+        batch);
     MakeFilesResult result = MakeFilesResult::Written;
     if (WantsBoardPage()) {
         if (IsIndexPageName(baseName))
             result = MakeFilesResult::WrittenWithoutBoardPage;
         else
-            SafeReplaceFile(BoardPageFilePath(baseName), [&](ByteSink& out) {
-                WriteBoardPage(out, BoardPageTemplate(), baseName, request.ColourText, request.RecordText,
-                               request.Language);
-            }, batch);
+            SafeReplaceFile(
+                BoardPageFilePath(baseName),
+                [&](ByteSink& out) {
+                    WriteBoardPage(out, BoardPageTemplate(), baseName, request.ColourText, request.RecordText,
+                                   request.Language);
+                },
+                batch);
         // The site's index follows each single run; a batch's caller writes it once at its end.
         if (index)
             index->Write(request.Language, baseName, result == MakeFilesResult::Written);

@@ -7,9 +7,9 @@
 
 // The inputs of one Make Files run, as the window (or the command line) holds them.
 struct ExportRequest {
-    std::string RecordText;  // the game record, bytes as they are
-    std::string TitleText;   // the file name the user typed
-    std::string ColourText;  // page background, six hex digits without '#'
+    std::string RecordText; // the game record, bytes as they are
+    std::string TitleText;  // the file name the user typed
+    std::string ColourText; // page background, six hex digits without '#'
     ViewerLanguage Language = ViewerLanguage::English;
 };
 

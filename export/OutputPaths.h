@@ -13,9 +13,9 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
-std::string RecordFolderPath();                                    // ./SGF
-std::string RecordFilePath(std::string_view baseName);             // ./SGF/NAME.sgf
-std::string PageFolderPath(ViewerLanguage language);               // ./HTML/TavlioEng
+std::string RecordFolderPath();                                               // ./SGF
+std::string RecordFilePath(std::string_view baseName);                        // ./SGF/NAME.sgf
+std::string PageFolderPath(ViewerLanguage language);                          // ./HTML/TavlioEng
 std::string PageFilePath(std::string_view baseName, ViewerLanguage language); // .../NAME.htm
-std::string BoardFolderPath();                                     // ./HTML/Board
-std::string BoardPageFilePath(std::string_view baseName);          // ./HTML/Board/NAME.htm
+std::string BoardFolderPath();                                                // ./HTML/Board
+std::string BoardPageFilePath(std::string_view baseName);                     // ./HTML/Board/NAME.htm

@@ -32,7 +32,7 @@ struct Root {
 // The game tree's nodes from the record's raw bytes (the first game only).
 class TreeReader {
 public:
-    TreeReader(std::string_view text, std::size_t most) : text_(text), most_(most) {}
+    TreeReader(std::string_view text, std::size_t most) : text_(text), most_(most) { }
 
     std::vector<Node> Read(Root& root)
     {
@@ -78,7 +78,8 @@ public:
                     j += text_[j] == '\\' ? 2 : 1;
                 j = std::min(j, length);
                 if (inNode && current >= 0)
-                    Add(nodes_[static_cast<std::size_t>(current)], name, text_.substr(i + 1, j - i - 1), root, current == 0);
+                    Add(nodes_[static_cast<std::size_t>(current)], name, text_.substr(i + 1, j - i - 1), root,
+                        current == 0);
                 i = j + 1;
             } else {
                 ++i;
@@ -113,8 +114,7 @@ private:
             node.setup = true;
             if (isRoot)
                 (name == "AB" ? root.black : name == "AW" ? root.white : node.setup) = true;
-        }
-        else if (name == "C" && node.comment.empty())
+        } else if (name == "C" && node.comment.empty())
             node.comment = value;
         else if (name == "TE")
             node.te = true;
@@ -282,9 +282,12 @@ std::string ProblemNote(const ProblemReport& report)
         return {};
     if (report.marks & kMainLineIsAnswer)
         return "a problem with no line marked right: its main line is taken as the answer";
-    static constexpr std::array<std::pair<unsigned, std::string_view>, 5> kNames{{
-        {kMarkedByToken, "RIGHT in comments"}, {kMarkedByComment, "comments"}, {kMarkedByMove, "good and bad moves (TE, BM)"},
-        {kMarkedByPosition, "good for Black or White (GB, GW)"}, {kMarkedWrongLines, "wrong lines marked (WV)"}}};
+    static constexpr std::array<std::pair<unsigned, std::string_view>, 5> kNames{
+        {{kMarkedByToken, "RIGHT in comments"},
+         {kMarkedByComment, "comments"},
+         {kMarkedByMove, "good and bad moves (TE, BM)"},
+         {kMarkedByPosition, "good for Black or White (GB, GW)"},
+         {kMarkedWrongLines, "wrong lines marked (WV)"}}};
     std::string found;
     for (const auto& [mark, name] : kNames)
         if (report.marks & mark)

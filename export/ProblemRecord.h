@@ -10,12 +10,12 @@
 // pass without recursion, from the raw bytes; words in comments are read in ASCII and in
 // UTF-8 (a record in another encoding has its English words read alone).
 enum ProblemMarks : unsigned {
-    kMarkedByToken = 1,       // C[RIGHT] and its steering words
-    kMarkedByComment = 2,     // "Correct", "Wrong", 正解, 失敗, 정답, 错误...
-    kMarkedByMove = 4,        // TE, BM, DO
-    kMarkedByPosition = 8,    // GB, GW
-    kMarkedWrongLines = 16,   // WV
-    kMainLineIsAnswer = 32,   // no marks at all
+    kMarkedByToken = 1,     // C[RIGHT] and its steering words
+    kMarkedByComment = 2,   // "Correct", "Wrong", 正解, 失敗, 정답, 错误...
+    kMarkedByMove = 4,      // TE, BM, DO
+    kMarkedByPosition = 8,  // GB, GW
+    kMarkedWrongLines = 16, // WV
+    kMainLineIsAnswer = 32, // no marks at all
 };
 
 struct ProblemReport {

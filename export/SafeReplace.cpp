@@ -20,11 +20,11 @@ void Replace(const std::string& path, const std::function<void(ByteSink&)>& writ
 
 void SafeReplaceFile(const std::string& path, std::string_view bytes, SaveBatch* batch)
 {
-    SafeReplaceFile(path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
+    SafeReplaceFile(
+        path, [bytes](ByteSink& out) { out.Write(bytes); }, batch);
 }
 
-void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                     SaveBatch* batch)
+void SafeReplaceFile(const std::string& path, const std::function<void(ByteSink&)>& writeContent, SaveBatch* batch)
 {
     Replace(path, writeContent, batch, true);
 }

@@ -25,8 +25,7 @@ public:
     std::vector<std::string> TakeFailures();
 
     // For SafeReplaceFile: a temporary, written and closed, that is to become `target`.
-    void Stage(std::string temporary, std::string target, std::string shownPath, std::string folder,
-               std::size_t bytes);
+    void Stage(std::string temporary, std::string target, std::string shownPath, std::string folder, std::size_t bytes);
 
     // Flushes one folder now (where the platform needs it), so its renames are durable.
     static void FlushFolder(const std::string& folder);

@@ -14,8 +14,7 @@ std::string_view AppletTag(ViewerLanguage language)
     switch (language) {
     case ViewerLanguage::Japanese:
         return R"(<APPLET CODEBASE="Quorin" CODE="Tavlio.TavlioJpn.class" WIDTH=399 HEIGHT=545 >)";
-    case ViewerLanguage::English:
-        break;
+    case ViewerLanguage::English: break;
     }
     return R"(<APPLET CODEBASE="Quorin" CODE="Tavlio.Tavlio.class" WIDTH=399 HEIGHT=492 >)";
 }
@@ -54,10 +53,10 @@ constexpr std::array kPageParts{
 // bytes. A table keeps the scan over a large record branch-light.
 constexpr std::array<unsigned char, 256> kExtraLength = [] {
     std::array<unsigned char, 256> extra{};
-    extra['&'] = 4;  // &amp;
-    extra['"'] = 5;  // &quot;
-    extra['<'] = 3;  // &lt;
-    extra['>'] = 3;  // &gt;
+    extra['&'] = 4; // &amp;
+    extra['"'] = 5; // &quot;
+    extra['<'] = 3; // &lt;
+    extra['>'] = 3; // &gt;
     return extra;
 }();
 
@@ -146,8 +145,8 @@ struct StringOut {
 
 } // namespace
 
-std::string ComposeViewerPage(std::string_view baseName, std::string_view colour,
-                              std::string_view record, ViewerLanguage language)
+std::string ComposeViewerPage(std::string_view baseName, std::string_view colour, std::string_view record,
+                              ViewerLanguage language)
 {
     std::size_t size = EscapedSize(baseName) + EscapedSize(colour) + EscapedSize(record) + AppletTag(language).size();
     for (const Part& part : kPageParts)

@@ -83,9 +83,9 @@ std::string FromBase64(std::string_view text)
 void CheckBoardPage(std::string_view baseName, std::string_view colour, std::string_view record,
                     ViewerLanguage language)
 {
-    const std::string page = ComposeBoardPage(
-        "{{KELVANE_TITLE}}<{{KELVANE_LANG}}<{{KELVANE_COLOUR}}<{{KELVANE_RECORD_LENGTH}}<{{KELVANE_RECORD_HEAD}}<{{KELVANE_RECORD}}",
-        baseName, colour, record, language);
+    const std::string page = ComposeBoardPage("{{KELVANE_TITLE}}<{{KELVANE_LANG}}<{{KELVANE_COLOUR}}<{{KELVANE_RECORD_"
+                                              "LENGTH}}<{{KELVANE_RECORD_HEAD}}<{{KELVANE_RECORD}}",
+                                              baseName, colour, record, language);
     // The title escapes '<', and the others cannot hold one.
     std::size_t bar[5];
     for (std::size_t i = 0, from = 0; i < 5; from = bar[i++] + 1) {
@@ -93,7 +93,9 @@ void CheckBoardPage(std::string_view baseName, std::string_view colour, std::str
         Check(bar[i] != std::string::npos);
     }
     const std::string_view text = page;
-    const auto between = [&](std::size_t i) { return text.substr(bar[i] + 1, (i + 1 < 5 ? bar[i + 1] : text.size()) - bar[i] - 1); };
+    const auto between = [&](std::size_t i) {
+        return text.substr(bar[i] + 1, (i + 1 < 5 ? bar[i + 1] : text.size()) - bar[i] - 1);
+    };
     const std::string_view title = text.substr(0, bar[0]);
     Check(title.find_first_of(">\"'") == std::string_view::npos);
     Check(between(0) == (language == ViewerLanguage::English ? "en" : "ja"));

@@ -73,7 +73,7 @@ double ReferenceX(const RecordText& text, std::size_t position, double tab)
     double x = 0;
     for (std::size_t p = text.LineStart(text.LineOf(position)); p < position; p += CharacterLength(bytes, p)) {
         const unsigned char c = static_cast<unsigned char>(bytes[p]);
-        x = c == '\t'                  ? (std::floor(x / tab + 1e-6) + 1) * tab
+        x = c == '\t'               ? (std::floor(x / tab + 1e-6) + 1) * tab
             : c < 0x20 || c == 0x7F ? x + tab / 2 // a control's frame
                                     : x + (c >= 0x80 ? 16 : 8);
     }
@@ -89,8 +89,8 @@ void CheckIndex(CharacterIndex& index, const std::string& bytes, Input& input)
         starts.push_back(i);
     for (unsigned probe = input.Byte() % 4 + 1; probe > 0; --probe) {
         const std::size_t byte = (input.Byte() << 8 | input.Byte()) % (bytes.size() + 2); // past the end too
-        const std::size_t before = static_cast<std::size_t>(
-            std::lower_bound(starts.begin(), starts.end(), byte) - starts.begin());
+        const std::size_t before =
+            static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), byte) - starts.begin());
         Check(index.CharacterAt(bytes, byte) == before);
         const std::size_t character = (input.Byte() << 8 | input.Byte()) % (starts.size() + 2);
         Check(index.ByteAt(bytes, character) == (character < starts.size() ? starts[character] : bytes.size()));
@@ -133,9 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto replacing = [&](std::size_t from, std::size_t removed) {
             const std::size_t spanFrom = CharacterIndex::SpanStart(text.Bytes(), from);
             const std::size_t oldEnd = CharacterIndex::SpanEnd(text.Bytes(), from + removed);
-            return std::array<std::size_t, 3>{spanFrom, oldEnd,
-                                              index.CharacterAt(text.Bytes(), oldEnd) -
-                                                  index.CharacterAt(text.Bytes(), spanFrom)};
+            return std::array<std::size_t, 3>{
+                spanFrom, oldEnd, index.CharacterAt(text.Bytes(), oldEnd) - index.CharacterAt(text.Bytes(), spanFrom)};
         };
         std::array<std::size_t, 3> span{};
         if (what % 8 == 6 && text.CanUndo()) {
@@ -164,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(layout.X(text.Size()) == ReferenceX(text, text.Size(), kTab));
             // The lines the change fell in, and the one after: kept parts of long lines
             // still lie where a fresh layout puts them.
-            for (std::size_t l = change.firstLine; l <= change.firstLine + change.linesInserted + 1 && l < text.LineCount(); ++l)
+            for (std::size_t l = change.firstLine;
+                 l <= change.firstLine + change.linesInserted + 1 && l < text.LineCount(); ++l)
                 Check(layout.X(text.LineEnd(l)) == ReferenceX(text, text.LineEnd(l), kTab));
         } else {
             // Whatever the clusters, positions go on left to right around the probe.

@@ -38,7 +38,7 @@ bool Matches(const char* pattern, const char* name)
 {
     for (; *pattern; ++pattern) {
         if (*pattern == '*') {
-            for (const char* rest = name;; ) {
+            for (const char* rest = name;;) {
                 if (Matches(pattern + 1, rest))
                     return true;
                 if (!*rest)

@@ -16,7 +16,7 @@ struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t modified = 0; // nanoseconds (POSIX) or 100 ns (Windows) since the system's epoch
     std::int64_t changed = 0;
-    std::uint64_t id = 0;      // device and inode, mixed (POSIX); 0 on Windows
+    std::uint64_t id = 0; // device and inode, mixed (POSIX); 0 on Windows
     bool operator==(const FileStamp&) const = default;
 };
 

@@ -40,8 +40,7 @@ std::pair<int, int> Vertex(std::string_view v)
 }
 
 // The points of a setup value, a point or a rectangle "aa:cc", that lie on the board.
-template <typename Each>
-void ForPoints(std::string_view raw, int width, int height, Each each)
+template <typename Each> void ForPoints(std::string_view raw, int width, int height, Each each)
 {
     const std::string_view v = Trim(raw);
     const auto colon = v.find(':');

@@ -21,9 +21,9 @@ enum class InfoField { PB, BR, PW, WR, DT, EV, RO, RE, KM, HA, PC, Count };
 struct GameSummary {
     std::array<std::string, static_cast<std::size_t>(InfoField::Count)> info;
     int width = 19, height = 19;
-    long moves = 0;              // nodes of the main line that play a move (passes included)
+    long moves = 0;                    // nodes of the main line that play a move (passes included)
     std::vector<signed char> position; // width * height, row by row: 1 black, -1 white, 0 empty
-    std::string moveCode;        // the main line's changes for the position search (MoveCode.h)
+    std::string moveCode;              // the main line's changes for the position search (MoveCode.h)
 };
 
 struct RecordSummary {

@@ -49,7 +49,7 @@ std::uint64_t Checksum(std::string_view bytes)
 // Reads the file's fields in order; any mismatch leaves it failed.
 class Cursor {
 public:
-    explicit Cursor(std::string_view text) : text_(text) {}
+    explicit Cursor(std::string_view text) : text_(text) { }
     bool ok() const { return ok_; }
     std::size_t at() const { return at_; }
 
@@ -61,8 +61,7 @@ public:
             ok_ = false;
     }
 
-    template <typename Number>
-    Number Read(char after)
+    template <typename Number> Number Read(char after)
     {
         Number value{};
         if (!ok_)
@@ -160,9 +159,9 @@ IndexCache IndexCache::Load(const std::filesystem::path& file, std::string_view 
 void IndexCache::Save(const std::filesystem::path& file, std::string_view format, std::vector<Entry> entries)
 {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const Entry& a, const Entry& b) { return a.name == b.name; }),
-                  entries.end());
+    entries.erase(
+        std::unique(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name == b.name; }),
+        entries.end());
     std::string text(kMagic);
     text.append(format);
     text += '\n';

@@ -45,5 +45,5 @@ public:
 
 private:
     std::optional<LoadedFile> file_; // the views below point into its bytes
-    std::vector<Entry> entries_;             // in name order, each name once
+    std::vector<Entry> entries_;     // in name order, each name once
 };

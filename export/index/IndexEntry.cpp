@@ -132,9 +132,7 @@ RecordParts RecordPartsFromBytes(std::string_view bytes, ShownPosition shown, bo
     const RecordSummary summary = ReadGames(record.text, record.pairing, problem ? ShownPosition::First : shown);
     if (summary.games.empty())
         return {"\"!nogame\"", "[]"};
-    const auto word = [&](const std::string& value) {
-        return record.plainUtf8 ? JsonText(value) : JsonBytes(value);
-    };
+    const auto word = [&](const std::string& value) { return record.plainUtf8 ? JsonText(value) : JsonBytes(value); };
     std::string part = record.plainUtf8 ? std::string("\"\"") : JsonBytes(record.evidence);
     part += summary.cutOff ? ",1,[" : ",0,[";
     std::string search = "[";

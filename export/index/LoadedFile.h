@@ -25,7 +25,7 @@ public:
     std::string_view Bytes() const { return {data_, size_}; }
 
 private:
-    LoadedFile(char* data, std::size_t size, bool mapped = false) : data_(data), size_(size), mapped_(mapped) {}
+    LoadedFile(char* data, std::size_t size, bool mapped = false) : data_(data), size_(size), mapped_(mapped) { }
     char* data_;
     std::size_t size_;
     bool mapped_; // POSIX: a mapping of the file rather than bytes of its own

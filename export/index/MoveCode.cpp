@@ -43,8 +43,7 @@ std::string MoveCodeWriter::Code() const
             if (!starts[i + unit])
                 continue;
             std::size_t count = 1;
-            while (i + (count + 1) * unit <= code.size() &&
-                   code.compare(i + count * unit, unit, code, i, unit) == 0)
+            while (i + (count + 1) * unit <= code.size() && code.compare(i + count * unit, unit, code, i, unit) == 0)
                 ++count;
             const std::size_t cost = unit + 3 + Digits(count);
             if (count > 1 && unit * count > cost && unit * count - cost > bestSaving) {
@@ -84,8 +83,8 @@ std::string UnpackedCode(std::string_view code, std::size_t limit)
                count <= limit)
             count = count * 10 + static_cast<std::size_t>(code[end++] - '0');
         const std::string_view unit = close == std::string_view::npos ? "" : code.substr(i + 1, close - i - 1);
-        if (end == std::string_view::npos || end >= code.size() || code[end] != '.' || unit.empty() ||
-            count > limit || out.size() + unit.size() * count > limit)
+        if (end == std::string_view::npos || end >= code.size() || code[end] != '.' || unit.empty() || count > limit ||
+            out.size() + unit.size() * count > limit)
             return out; // no code past here
         for (std::size_t k = 0; k < count; ++k)
             out.append(unit);

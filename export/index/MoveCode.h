@@ -56,9 +56,9 @@ struct CodeChange {
 };
 
 struct CodeNode {
-    bool move = false;      // the node plays a move (a pass too)
-    int moveSign = 0;       // 1 black, 2 white
-    int movePoint = -1;     // -1 for a pass
+    bool move = false;  // the node plays a move (a pass too)
+    int moveSign = 0;   // 1 black, 2 white
+    int movePoint = -1; // -1 for a pass
     std::vector<CodeChange> changes;
 };
 

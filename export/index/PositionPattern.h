@@ -28,8 +28,8 @@ std::optional<PositionPattern> ParsePositionPattern(std::string_view text, std::
 std::string PositionPatternText(const PositionPattern& pattern);
 
 struct PatternHit {
-    long move = 0;     // the moves played (passes too) when the position first stood
-    int variant = 0;   // which of the pattern's turnings (symmetry * 2 + colours swapped)
+    long move = 0;   // the moves played (passes too) when the position first stood
+    int variant = 0; // which of the pattern's turnings (symmetry * 2 + colours swapped)
     // The next move played from there: the pattern's point (row * columns + column) it
     // fell on, or kElsewhere (outside the rectangle), kPass, kNone (the game ends there,
     // or its next node plays no move); and its colour in the pattern's own colours.

@@ -27,7 +27,7 @@ enum class BytePairing {
 };
 
 struct RecordBytes {
-    std::string text;      // the bytes to read: UTF-16 converted to UTF-8, a UTF-8 byte-order mark taken off
+    std::string text; // the bytes to read: UTF-16 converted to UTF-8, a UTF-8 byte-order mark taken off
     BytePairing pairing = BytePairing::None;
     bool plainUtf8 = false; // the words are UTF-8 and can be written as text
     std::string evidence;   // when not plain: what the browser's detection reads (see above)

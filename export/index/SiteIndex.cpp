@@ -309,12 +309,15 @@ SiteIndexResult WriteListedSite(ViewerLanguage language, const SiteListing& site
         WriteSearchData(out, rows.size(), [&](std::size_t i) { return rows[i].search; });
     });
     ReplaceFileWithoutWaiting(IndexFilePath(), [&](ByteSink& out) {
-        WriteIndexPage(out, IndexPageTemplate(), language, rows.size(), [&](ByteSink& sink, std::size_t i) {
-            const Row& row = rows[i];
-            sink.Write(IndexEntryHead(row.record->utf8Name, row.record->utf8Name, row.hasPage));
-            sink.Write(row.part);
-            sink.Write("]");
-        }, first);
+        WriteIndexPage(
+            out, IndexPageTemplate(), language, rows.size(),
+            [&](ByteSink& sink, std::size_t i) {
+                const Row& row = rows[i];
+                sink.Write(IndexEntryHead(row.record->utf8Name, row.record->utf8Name, row.hasPage));
+                sink.Write(row.part);
+                sink.Write("]");
+            },
+            first);
     });
     result.written = true;
     // Saved only when it changed: adding a record (too fresh to keep yet) leaves it as it was.

@@ -28,9 +28,9 @@
 std::string_view IndexPageTemplate();
 
 struct SiteIndexResult {
-    bool written = false;   // false: the site has no HTML/Board
-    std::size_t records = 0; // record files listed
-    std::size_t read = 0;    // of these, read now rather than taken from the cache
+    bool written = false;                // false: the site has no HTML/Board
+    std::size_t records = 0;             // record files listed
+    std::size_t read = 0;                // of these, read now rather than taken from the cache
     std::vector<std::string> unreadable; // the names of record files that could not be read
 };
 
@@ -72,6 +72,6 @@ void WriteIndexPage(ByteSink& out, std::string_view pageTemplate, ViewerLanguage
 bool IsIndexPageName(std::string_view name);
 
 // The paths it uses, relative to the current directory.
-std::string IndexFilePath();          // ./HTML/Board/index.htm
-std::string IndexCachePath();         // ./HTML/Board/.index-cache
+std::string IndexFilePath();           // ./HTML/Board/index.htm
+std::string IndexCachePath();          // ./HTML/Board/.index-cache
 std::string FirstPositionMarkerPath(); // ./HTML/Board/index-first-position

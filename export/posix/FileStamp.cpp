@@ -19,7 +19,8 @@ FileStamp StampFrom(const struct stat& info)
     stamp.size = static_cast<std::uint64_t>(info.st_size);
     stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     stamp.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    stamp.id = static_cast<std::uint64_t>(info.st_ino) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(info.st_dev);
+    stamp.id =
+        static_cast<std::uint64_t>(info.st_ino) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(info.st_dev);
     return stamp;
 }
 
@@ -27,7 +28,7 @@ FileStamp StampFrom(const struct stat& info)
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& file)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(file.c_str(), &info) != 0)
         return std::nullopt;
     return StampFrom(info);
@@ -49,7 +50,7 @@ void StampFiles(int at, std::vector<StampedFile>& files, std::vector<char>& keep
             return;
         const std::size_t to = std::min(files.size(), from + kFilesPerTake);
         for (std::size_t i = from; i < to; ++i) {
-            struct stat info {};
+            struct stat info { };
             if (fstatat(at, files[i].name.c_str(), &info, 0) != 0)
                 continue; // a link to nowhere, a file gone: listed without a stamp
             if (S_ISREG(info.st_mode))
@@ -70,7 +71,7 @@ constexpr std::size_t kFilesForTwoThreads = 2048;
 template <typename List, typename Take>
 void EachFileName(DIR* listing, bool (*wanted)(std::string_view name), List& list, Take take)
 {
-    struct stat folderInfo {};
+    struct stat folderInfo { };
     if (fstat(dirfd(listing), &folderInfo) == 0 && folderInfo.st_size > 0)
         list.reserve(std::min<std::size_t>(static_cast<std::size_t>(folderInfo.st_size) / 16, std::size_t{1} << 22));
     while (const dirent* entry = readdir(listing)) {
@@ -92,7 +93,9 @@ std::vector<StampedFile> StampedFilesIn(const std::filesystem::path& folder, boo
     // folder's path every time); a site of tens of thousands of records is looked at by
     // two threads that share the files: the system's work for each file is most of a
     // rebuild's cost.
-    EachFileName(listing, wanted, files, [&](std::string_view name) { files.push_back({std::string(name), std::nullopt}); });
+    EachFileName(listing, wanted, files, [&](std::string_view name) {
+        files.push_back({std::string(name), std::nullopt});
+    });
     const int at = dirfd(listing);
     std::vector<char> keep(files.size(), 1);
     std::atomic<std::size_t> next{0};
@@ -129,7 +132,7 @@ std::vector<std::string> FileNamesIn(const std::filesystem::path& folder, bool (
 
 std::int64_t StampClockNow()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }

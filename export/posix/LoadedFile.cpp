@@ -9,7 +9,7 @@ namespace {
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd) : fd_(fd) { }
     ~Descriptor()
     {
         if (fd_ >= 0)
@@ -31,7 +31,7 @@ char gNoBytes[1] = {};
 std::optional<LoadedFile> LoadedFile::Read(const std::filesystem::path& file)
 {
     const Descriptor in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
+    struct stat info { };
     if (in.get() < 0 || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
         return std::nullopt;
     const auto size = static_cast<std::size_t>(info.st_size);
@@ -46,7 +46,7 @@ std::optional<LoadedFile> LoadedFile::Read(const std::filesystem::path& file)
         return std::nullopt;
     LoadedFile loaded(static_cast<char*>(memory), size, true);
     // A file that changed in size while it was mapped is not taken.
-    struct stat after {};
+    struct stat after { };
     if (fstat(in.get(), &after) != 0 || after.st_size != info.st_size)
         return std::nullopt;
     return loaded;

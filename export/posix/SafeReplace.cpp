@@ -33,7 +33,7 @@ std::string FollowLinks(const std::string& path, const std::string& shown)
 {
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
-        struct stat status {};
+        struct stat status { };
         if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return current;
         std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
@@ -56,7 +56,7 @@ struct TargetMode {
 // write that never happened).
 TargetMode CheckTargetWritable(const std::string& target, const std::string& shown)
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(target.c_str(), &status) != 0)
         return {}; // a new file; a missing folder fails when the temporary is made
     if (S_ISDIR(status.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
@@ -69,7 +69,7 @@ TargetMode CheckTargetWritable(const std::string& target, const std::string& sho
 // locked: a run that is writing its temporary holds a lock on it.
 void RemoveStaleTemporaries(const std::string& folder)
 {
-    struct stat folderStatus {};
+    struct stat folderStatus { };
     if (::stat(folder.c_str(), &folderStatus) != 0)
         return;
     // A folder is known by its inode and its full name: a folder removed and made anew
@@ -93,7 +93,7 @@ void RemoveStaleTemporaries(const std::string& folder)
         const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat status {};
+        struct stat status { };
         const bool stale = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
                            now - std::chrono::system_clock::from_time_t(status.st_mtime) > kStaleAfter &&
                            ::flock(fd, LOCK_EX | LOCK_NB) == 0;

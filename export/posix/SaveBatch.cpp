@@ -33,7 +33,7 @@ void SaveBatch::Commit()
     // One flush for each file system the temporaries are on, instead of one per file.
     std::set<dev_t> flushed;
     for (const Staged& file : staged_) {
-        struct stat status {};
+        struct stat status { };
         if (::stat(file.temporary.c_str(), &status) != 0 || !flushed.insert(status.st_dev).second)
             continue;
         const int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
@@ -45,7 +45,7 @@ void SaveBatch::Commit()
     }
     std::set<std::string> folders;
     for (const Staged& file : staged_) {
-        struct stat status {};
+        struct stat status { };
         bool durable = ::stat(file.temporary.c_str(), &status) == 0 && flushed.count(status.st_dev) > 0;
         if (!durable) {
             const int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);

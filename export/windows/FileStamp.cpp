@@ -13,7 +13,7 @@ std::int64_t Ticks(const FILETIME& time)
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& file)
 {
-    WIN32_FILE_ATTRIBUTE_DATA info {};
+    WIN32_FILE_ATTRIBUTE_DATA info{};
     if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &info))
         return std::nullopt;
     FileStamp stamp;
@@ -56,7 +56,7 @@ std::vector<std::string> FileNamesIn(const std::filesystem::path& folder, bool (
 
 std::int64_t StampClockNow()
 {
-    FILETIME now {};
+    FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     return Ticks(now);
 }

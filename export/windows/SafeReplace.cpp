@@ -51,8 +51,8 @@ void RemoveStaleTemporaries(const std::string& folder)
     GetSystemTimeAsFileTime(&nowTime);
     const ULONGLONG now = (static_cast<ULONGLONG>(nowTime.dwHighDateTime) << 32) | nowTime.dwLowDateTime;
     do {
-        const ULONGLONG written = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
-                                  found.ftLastWriteTime.dwLowDateTime;
+        const ULONGLONG written =
+            (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(found.cFileName) &&
             now > written + kStaleAfter)
             DeleteFileA(Join(folder, found.cFileName).c_str());
@@ -125,8 +125,8 @@ private:
 } // namespace
 
 // Each file is moved over its target at once: a batch waits for nothing here.
-void ReplaceThroughTemporary(const std::string& path, const std::function<void(ByteSink&)>& writeContent,
-                             SaveBatch*, bool waitForDisk)
+void ReplaceThroughTemporary(const std::string& path, const std::function<void(ByteSink&)>& writeContent, SaveBatch*,
+                             bool waitForDisk)
 {
     CheckTargetWritable(path);
     const std::string folder = FolderPart(path);

@@ -4,11 +4,17 @@
 
 #include <utility>
 
-void SaveBatch::FlushFolder(const std::string&) {}
+void SaveBatch::FlushFolder(const std::string&)
+{
+}
 
-void SaveBatch::Stage(std::string, std::string, std::string, std::string, std::size_t) {}
+void SaveBatch::Stage(std::string, std::string, std::string, std::string, std::size_t)
+{
+}
 
-void SaveBatch::Commit() {}
+void SaveBatch::Commit()
+{
+}
 
 std::vector<std::string> SaveBatch::TakeFailures()
 {

@@ -8,7 +8,8 @@ std::wstring WideFromCodePage(std::string_view bytes, unsigned codePage)
     if (bytes.empty())
         return {};
     const int length = static_cast<int>(bytes.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0)), L'\0');
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0)),
+                      L'\0');
     MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), static_cast<int>(wide.size()));
     return wide;
 }
@@ -21,7 +22,8 @@ std::string CodePageFromWide(std::wstring_view wide, unsigned codePage)
     std::string bytes(
         static_cast<std::size_t>(WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr)),
         '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    WideCharToMultiByte(codePage, 0, wide.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                        nullptr);
     return bytes;
 }
 

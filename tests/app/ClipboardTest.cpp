@@ -20,7 +20,8 @@ struct Reader {
 };
 const Reader kReaders[] = {
     {"ReadText", [] { return Clipboard::ReadText(); }},
-    {"read early", [] {
+    {"read early",
+     [] {
          Clipboard::StartReadingEarly();
          return Clipboard::TextReadEarly();
      }},

@@ -60,7 +60,7 @@ protected:
         });
         return wxID_NONE; // shown for real
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog*) override { }
 
 private:
     wxDialog* entered_ = nullptr;
@@ -144,8 +144,8 @@ TEST_F(Form, ControlsAreBuiltAsTheFormDescribesThem)
             EXPECT_TRUE(memo->CanScroll(wxHORIZONTAL) && memo->CanScroll(wxVERTICAL));
             continue;
         }
-        const wxString text = dynamic_cast<wxTextCtrl*>(control) ? static_cast<wxTextCtrl*>(control)->GetValue()
-                                                                 : control->GetLabel();
+        const wxString text =
+            dynamic_cast<wxTextCtrl*>(control) ? static_cast<wxTextCtrl*>(control)->GetValue() : control->GetLabel();
         EXPECT_EQ(text, wxString::FromUTF8(e.text));
         EXPECT_EQ(PixelHeight(control->GetFont()), e.fontHeight);
         EXPECT_EQ(Rgb(control->GetForegroundColour()), e.colour);
@@ -159,8 +159,8 @@ TEST_F(Form, ControlsAreBuiltAsTheFormDescribesThem)
     for (wxWindow* child : panel->GetChildren())
         if (!dynamic_cast<wxStaticText*>(child))
             tabOrder.push_back(child->GetName().ToStdString());
-    EXPECT_EQ(tabOrder, (std::vector<std::string>{"Memo1", "Button1", "RadioButton1", "RadioButton2", "Edit1",
-                                                  "Edit2", "Button2"}));
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"Memo1", "Button1", "RadioButton1", "RadioButton2", "Edit1", "Edit2",
+                                                  "Button2"}));
 
     // The window: outer size, centred on the 1280 x 1024 screen, its fonts' faces. Under
     // GTK's own scaling (GDK_SCALE=2 on a screen twice as large) all of this stays the
@@ -488,7 +488,8 @@ TEST_F(Form, CopyCutAndSelectionPutTheBytesAsTheyAre)
     };
     const auto otherProgramReads = [](const char* selection) {
         const std::string file = "pasted-elsewhere";
-        ShellWhilePumping(std::string("xclip -o -selection ") + selection + " -t UTF8_STRING >" + file + " 2>/dev/null");
+        ShellWhilePumping(std::string("xclip -o -selection ") + selection + " -t UTF8_STRING >" + file +
+                          " 2>/dev/null");
         return ReadBytes(file);
     };
 

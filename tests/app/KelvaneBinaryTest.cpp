@@ -66,8 +66,10 @@ public:
             return;
         runtime_ = folder;
         // It prints its address and its process, then goes on by itself.
-        const std::string out = Output(Environment() + " dbus-daemon --session --fork --nopidfile --print-address=1 "
-                                                       "--print-pid=1 --address=unix:dir=" + Quoted(runtime_));
+        const std::string out = Output(Environment() +
+                                       " dbus-daemon --session --fork --nopidfile --print-address=1 "
+                                       "--print-pid=1 --address=unix:dir=" +
+                                       Quoted(runtime_));
         const auto newline = out.find('\n');
         if (newline == std::string::npos)
             return;
@@ -206,9 +208,8 @@ TEST(KelvaneBinary, MakesTheFilesFromTheClipboardAndShowsAFailure)
     ASSERT_FALSE(dialog.empty()) << "no error dialog";
     EXPECT_EQ(ReadBytes("SGF/kisei.sgf"), record) << "the record file is written again, whole";
     Shell("xdotool windowfocus " + dialog + " 2>/dev/null; xdotool key Return");
-    EXPECT_TRUE(PumpUntil([] {
-        return Output("xdotool search --onlyvisible --name '^Kelvane$' 2>/dev/null").empty();
-    })) << "the dialog did not close";
+    EXPECT_TRUE(PumpUntil([] { return Output("xdotool search --onlyvisible --name '^Kelvane$' 2>/dev/null").empty(); }))
+        << "the dialog did not close";
 
     // Closing the window ends the program with status 0.
     EXPECT_EQ(kelvane.CloseAfterDialogAndWait(window), 0);
@@ -300,8 +301,11 @@ TEST(KelvaneBinary, CloseDuringADragEndsTheDragAndTheProgram)
         const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
         const int left = std::stoi(geometry.substr(geometry.find("X=") + 2));
         const int top = std::stoi(geometry.substr(geometry.find("Y=") + 2));
-        const auto at = [](int x, int y) { return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2"; };
-        Shell("xdotool" + at(left + 15 + 40, top + 12 + 8) + " mousedown 1 sleep 0.2" + at(left + 15 + 60, top + 12 + 10) +
+        const auto at = [](int x, int y) {
+            return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2";
+        };
+        Shell("xdotool" + at(left + 15 + 40, top + 12 + 8) + " mousedown 1 sleep 0.2" +
+              at(left + 15 + 60, top + 12 + 10) +
               (c.dropped ? at(1060, 860) + at(1070, 870) + " mouseup 1" : at(5, 5) + at(8, 8)));
         EXPECT_EQ(kelvane.CloseAndWait(window), 0) << "the program did not end";
         Shell("xdotool mouseup 1");
@@ -343,7 +347,8 @@ TEST(KelvaneBinary, OpensCentredUnderWindowManagers)
     // so that neither that bus nor an accessibility bus started from it outlives the test.
     const SessionBus bus;
     ASSERT_TRUE(bus.Running()) << "no session bus";
-    for (const std::string& manager : {std::string("openbox"), bus.Environment() + " NO_AT_BRIDGE=1 xfwm4 --compositor=off"}) {
+    for (const std::string& manager :
+         {std::string("openbox"), bus.Environment() + " NO_AT_BRIDGE=1 xfwm4 --compositor=off"}) {
         SCOPED_TRACE(manager);
         Shell("exec " + manager + " >/dev/null 2>&1 & echo $! >wm.pid");
         // Running once its check window (named on the root window) exists.

@@ -52,7 +52,8 @@ protected:
     // What the X server shows in `area`.
     static std::vector<guchar> Screen(const GdkRectangle& area)
     {
-        GdkPixbuf* picture = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height);
+        GdkPixbuf* picture =
+            gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height);
         std::vector<guchar> pixels;
         const int stride = gdk_pixbuf_get_rowstride(picture), channels = gdk_pixbuf_get_n_channels(picture);
         for (int y = 0; y < area.height; ++y)

@@ -101,11 +101,8 @@ gboolean FilterKeypress(GtkIMContext* context, GdkEventKey* key)
         g_free(committed);
         break;
     }
-    case GDK_KEY_Escape:
-        End(context);
-        break;
-    default:
-        break;
+    case GDK_KEY_Escape: End(context); break;
+    default: break;
     }
     return TRUE;
 }
@@ -188,13 +185,15 @@ extern "C" {
 
 G_MODULE_EXPORT void im_module_init(GTypeModule* module)
 {
-    const GTypeInfo type = {sizeof(TestContextClass), nullptr, nullptr, ClassInit, nullptr, nullptr,
-                            sizeof(TestContext), 0, InstanceInit, nullptr};
-    testContextType = g_type_module_register_type(module, GTK_TYPE_IM_CONTEXT, "KelvaneTestIMContext", &type,
-                                                  GTypeFlags(0));
+    const GTypeInfo type = {sizeof(TestContextClass), nullptr, nullptr,      ClassInit, nullptr, nullptr,
+                            sizeof(TestContext),      0,       InstanceInit, nullptr};
+    testContextType =
+        g_type_module_register_type(module, GTK_TYPE_IM_CONTEXT, "KelvaneTestIMContext", &type, GTypeFlags(0));
 }
 
-G_MODULE_EXPORT void im_module_exit() {}
+G_MODULE_EXPORT void im_module_exit()
+{
+}
 
 G_MODULE_EXPORT void im_module_list(const GtkIMContextInfo*** contexts, int* count)
 {

@@ -78,11 +78,12 @@ inline void SetClipboard(const std::string& bytes, const std::string& selection 
 {
     const std::string file = std::filesystem::temp_directory_path() / ("kelvane-clip-" + std::to_string(::getpid()));
     WriteBytes(file, bytes);
-    ASSERT_EQ(Shell("xclip -selection " + selection + " -t " + Quoted(target) + " -i " + Quoted(file) +
-                    " >/dev/null 2>&1"),
-              0);
+    ASSERT_EQ(
+        Shell("xclip -selection " + selection + " -t " + Quoted(target) + " -i " + Quoted(file) + " >/dev/null 2>&1"),
+        0);
     std::filesystem::remove(file);
     ASSERT_TRUE(PumpUntil([&] {
         return Shell("xclip -selection " + selection + " -o -t TARGETS 2>/dev/null | grep -qxF " + Quoted(target)) == 0;
-    })) << "xclip did not take the " << selection;
+    })) << "xclip did not take the "
+        << selection;
 }

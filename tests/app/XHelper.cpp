@@ -36,7 +36,10 @@ int Close(Display* display, Window window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     static int failure = 0;
-    XSetErrorHandler([](Display*, XErrorEvent* error) { failure = error->error_code; return 0; });
+    XSetErrorHandler([](Display*, XErrorEvent* error) {
+        failure = error->error_code;
+        return 0;
+    });
     const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     if (!sent || failure) {
@@ -156,8 +159,8 @@ int HangDrop(Display* display, int x, int y, int width, int height)
     attributes.override_redirect = True; // placed where asked, with or without a window manager
     attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
     const Window window =
-        XCreateWindow(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent,
-                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XCreateWindow(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     const long version = 5;
     XChangeProperty(display, window, XInternAtom(display, "XdndAware", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&version), 1);
@@ -165,7 +168,8 @@ int HangDrop(Display* display, int x, int y, int width, int height)
     XSync(display, False);
     std::printf("%d\n", static_cast<int>(getpid()));
     std::fflush(stdout);
-    const Atom position = XInternAtom(display, "XdndPosition", False), status = XInternAtom(display, "XdndStatus", False);
+    const Atom position = XInternAtom(display, "XdndPosition", False),
+               status = XInternAtom(display, "XdndStatus", False);
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);

@@ -76,7 +76,8 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         {"--index a.sgf", "kelvane-export: --index goes without a record"},
         {"--index --name x", "kelvane-export: --index goes without a record"},
         {"--find 19:0,0:x a.sgf", "kelvane-export: --find goes alone"},
-        {"--find 19:0,0:xa", "kelvane-export: --find 19:0,0:xa: a point is x (black), o (white), . (empty) or - (any), not a"},
+        {"--find 19:0,0:xa",
+         "kelvane-export: --find 19:0,0:xa: a point is x (black), o (white), . (empty) or - (any), not a"},
         {"missing.sgf", "kelvane-export: cannot read missing.sgf: No such file or directory"},
         {"folder", "kelvane-export: cannot read folder: Is a directory"},
 #ifndef _WIN32
@@ -91,7 +92,8 @@ TEST(ExportCommand, BadArgumentsAndUnreadableFilesExitWithTwo)
         WriteBytes("b.sgf", "(;)");
         fs::create_directory("folder");
         const std::string arguments = c.arguments;
-        const Outcome run = RunExport(arguments.find('<') == std::string::npos ? arguments + " " + kNoInput : arguments);
+        const Outcome run =
+            RunExport(arguments.find('<') == std::string::npos ? arguments + " " + kNoInput : arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLineOfError);
         EXPECT_FALSE(fs::exists("SGF")) << "nothing is written after a usage error";
@@ -182,8 +184,8 @@ TEST(ExportCommand, WildcardsAreExpandedByTheProgram)
         ScratchFolder scratch;
         ScratchFolder::MakePageFolders();
         fs::create_directory("games");
-        for (const std::string& name : std::vector<std::string>{"a.sgf", "b.sgf", hyo + "1.sgf", "notes.sgfx", "games\\c.sgf",
-                                                                 "games\\" + hyo + "2.sgf"})
+        for (const std::string& name : std::vector<std::string>{"a.sgf", "b.sgf", hyo + "1.sgf", "notes.sgfx",
+                                                                "games\\c.sgf", "games\\" + hyo + "2.sgf"})
             WriteBytes(name, "(;C[" + name + "])");
         WriteBytes("hidden.sgf", "(;)");
         SetFileAttributesA("hidden.sgf", FILE_ATTRIBUTE_HIDDEN);

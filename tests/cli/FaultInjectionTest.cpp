@@ -72,20 +72,24 @@ TEST(FaultInjection, EachFaultIsReportedAndLosesNothing)
     const std::string cannotMakePage = "kelvane-export: ﾌｧｲﾙ ./HTML/TavlioEng/game.htm を作成できません\n";
     const std::string longName(300, 'n');
     const FaultCase cases[] = {
-        {"file-size limit cuts the record file", [] {}, "prlimit --fsize=65536 ", "game", 1 << 20, cutWrite, Expect::Old,
-         Expect::Old},
+        {"file-size limit cuts the record file", [] {}, "prlimit --fsize=65536 ", "game", 1 << 20, cutWrite,
+         Expect::Old, Expect::Old},
         {"file-size limit cuts the page only", [] {}, "prlimit --fsize=65536 ", "game", 65450, cutWrite, Expect::New,
          Expect::Old},
         {"read-only record file", [] { fs::permissions("SGF/game.sgf", fs::perms(0444)); }, "", "game", 1000,
          cannotMakeRecord, Expect::Old, Expect::Old},
-        {"read-only record folder", [] { fs::permissions("SGF", fs::perms(0555)); }, "", "game", 1000,
-         cannotMakeRecord, Expect::Old, Expect::Old},
+        {"read-only record folder", [] { fs::permissions("SGF", fs::perms(0555)); }, "", "game", 1000, cannotMakeRecord,
+         Expect::Old, Expect::Old},
         {"read-only page", [] { fs::permissions("HTML/TavlioEng/game.htm", fs::perms(0444)); }, "", "game", 1000,
          cannotMakePage, Expect::New, Expect::Old},
         {"missing page folder", [] { fs::rename("HTML/TavlioEng", "HTML/elsewhere"); }, "", "game", 1000,
          cannotMakePage, Expect::New, Expect::Old},
-        {"record folder is a plain file", [] { fs::rename("SGF", "SGF.saved"); WriteBytes("SGF", "plain"); }, "",
-         "game", 1000, cannotMakeRecord, Expect::Old, Expect::Old},
+        {"record folder is a plain file",
+         [] {
+             fs::rename("SGF", "SGF.saved");
+             WriteBytes("SGF", "plain");
+         },
+         "", "game", 1000, cannotMakeRecord, Expect::Old, Expect::Old},
         {"name too long for a file name", [] {}, "", longName, 1000,
          "kelvane-export: ﾌｧｲﾙ ./SGF/" + longName + ".sgf を作成できません\n", Expect::Old, Expect::Old},
         {"name reaching into a missing folder", [] {}, "", "no/where", 1000,
@@ -108,7 +112,8 @@ TEST(FaultInjection, EachFaultIsReportedAndLosesNothing)
         EXPECT_EQ(run.err, c.message);
 
         const std::string recordFile = fs::exists("SGF.saved") ? "SGF.saved/game.sgf" : "SGF/game.sgf";
-        const std::string pageFile = fs::exists("HTML/elsewhere") ? "HTML/elsewhere/game.htm" : "HTML/TavlioEng/game.htm";
+        const std::string pageFile =
+            fs::exists("HTML/elsewhere") ? "HTML/elsewhere/game.htm" : "HTML/TavlioEng/game.htm";
         const std::string newPage = ComposeViewerPage("game", "f8e0e0", newRecord, ViewerLanguage::English);
         EXPECT_EQ(Which(ReadBytes(recordFile), kOldRecord, newRecord), c.record == Expect::Old ? "old" : "new");
         EXPECT_EQ(Which(ReadBytes(pageFile), kOldPage, newPage), c.page == Expect::Old ? "old" : "new");
@@ -186,8 +191,8 @@ void KillAnywhere(bool batch)
             if (entry.path().filename().string().starts_with(".kelvane-"))
                 fs::remove(entry.path());
     }
-    std::printf("%s, %d kills: record file old %d times, new %d times\n", batch ? "batch" : "single", kKills,
-                oldSeen, newSeen);
+    std::printf("%s, %d kills: record file old %d times, new %d times\n", batch ? "batch" : "single", kKills, oldSeen,
+                newSeen);
 }
 
 TEST(FaultInjection, KilledAnywhereLeavesTheOldFileOrTheNewOne)

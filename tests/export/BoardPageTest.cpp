@@ -42,8 +42,15 @@ TEST(BoardPage, FillsItsMarkersAndLeavesTheRestAsItStands)
 TEST(BoardPage, Base64AsTheStandardHasIt)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\0\xFF\xFE"s, "AP/+"}, {"\xFB\xEF\xBE"s, "++++"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\0\xFF\xFE"s, "AP/+"},
+        {"\xFB\xEF\xBE"s, "++++"},
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(Base64(bytes), text) << bytes;
@@ -58,8 +65,8 @@ TEST(BoardPage, ARecordWrittenInPiecesIsTheBase64OfItsTwoParts)
     const std::size_t cut = RecordHeadLength(record);
     ASSERT_GT(cut, 0u);
     ASSERT_LE(cut, kRecordHeadBytes);
-    EXPECT_EQ(ComposeBoardPage("{{KELVANE_RECORD_LENGTH}}|{{KELVANE_RECORD_HEAD}}|{{KELVANE_RECORD}}", "game", "", record,
-                               ViewerLanguage::English),
+    EXPECT_EQ(ComposeBoardPage("{{KELVANE_RECORD_LENGTH}}|{{KELVANE_RECORD_HEAD}}|{{KELVANE_RECORD}}", "game", "",
+                               record, ViewerLanguage::English),
               std::to_string(record.size()) + "|" + Base64(record.substr(0, cut)) + "|" + Base64(record.substr(cut)));
 }
 
@@ -94,11 +101,13 @@ TEST(BoardPage, TheFirstPartEndsWhereACharacterStarts)
         {"ISO-2022-JP's escape whole before the limit", around("\x1B$B", limit - 3), limit},
         {"a UTF-16 surrogate pair across the limit", around("\x3D\xD8\x00\xDE"s, limit - 2), limit - 2},
         {"no place in the last half of the first part: the limit",
-         std::string(limit / 2 - 2, 'a') + [] {
-             std::string kana;
-             while (kana.size() < kRecordHeadBytes) kana += "\xE3\x81\x82"; // あ
-             return kana;
-         }(),
+         std::string(limit / 2 - 2, 'a') +
+             [] {
+                 std::string kana;
+                 while (kana.size() < kRecordHeadBytes)
+                     kana += "\xE3\x81\x82"; // あ
+                 return kana;
+             }(),
          limit},
     };
     for (const auto& c : cases)
@@ -127,12 +136,14 @@ TEST(BoardPage, InvalidUtf8InANameBecomesReplacementCharacters)
     GTEST_SKIP() << "names are in the ANSI code page here";
 #else
     const std::pair<std::string, std::string> cases[] = {
-        {"a\x95\x5C" "b", "a\uFFFD\\b"},          // Shift-JIS bytes
-        {"\xE7\xA2", "\uFFFD\uFFFD"},             // a cut-off sequence
-        {"\xC0\xAF", "\uFFFD\uFFFD"},             // overlong
-        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},   // a surrogate
+        {"a\x95\x5C"
+         "b",
+         "a\uFFFD\\b"},                                   // Shift-JIS bytes
+        {"\xE7\xA2", "\uFFFD\uFFFD"},                     // a cut-off sequence
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                     // overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},           // a surrogate
         {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
-        {"\xF0\x9F\x90\xA2", "\xF0\x9F\x90\xA2"}, // four bytes, valid
+        {"\xF0\x9F\x90\xA2", "\xF0\x9F\x90\xA2"},         // four bytes, valid
     };
     for (const auto& [name, title] : cases)
         EXPECT_EQ(Utf8FromSystemText(name), title) << name;
@@ -142,7 +153,7 @@ TEST(BoardPage, InvalidUtf8InANameBecomesReplacementCharacters)
 TEST(BoardPage, OnlySixHexDigitsAreAColour)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"f8e0e0", true}, {"F8E0E0", true}, {"09afAF", true}, {"f8e0e", false}, {"f8e0e00", false},
+        {"f8e0e0", true},  {"F8E0E0", true},  {"09afAF", true},  {"f8e0e", false},   {"f8e0e00", false},
         {"#f8e0e", false}, {"f8e0e ", false}, {"g8e0e0", false}, {"\"><b>x", false}, {"", false},
     };
     for (const auto& [colour, valid] : cases)
@@ -152,8 +163,8 @@ TEST(BoardPage, OnlySixHexDigitsAreAColour)
 TEST(BoardPage, TheBuiltInTemplateHasEachMarkerOnceAndTheRecordsFirstPartBeforeItsScript)
 {
     const std::string_view page = BoardPageTemplate();
-    for (const char* marker : {"{{KELVANE_TITLE}}", "{{KELVANE_LANG}}", "{{KELVANE_COLOUR}}", "{{KELVANE_RECORD_LENGTH}}",
-                               "{{KELVANE_RECORD_HEAD}}", "{{KELVANE_RECORD}}"}) {
+    for (const char* marker : {"{{KELVANE_TITLE}}", "{{KELVANE_LANG}}", "{{KELVANE_COLOUR}}",
+                               "{{KELVANE_RECORD_LENGTH}}", "{{KELVANE_RECORD_HEAD}}", "{{KELVANE_RECORD}}"}) {
         const std::size_t at = page.find(marker);
         ASSERT_NE(at, std::string_view::npos) << marker;
         EXPECT_EQ(page.find(marker, at + 1), std::string_view::npos) << marker;
@@ -189,7 +200,8 @@ TEST(MakeFiles, WritesTheBoardPageOnlyWhenItsFolderExists)
                   ComposeBoardPage(BoardPageTemplate(), "game", "f8e0e0", kRecord, language));
         EXPECT_EQ(ReadBytes("SGF/game.sgf"), kRecord);
         EXPECT_TRUE(fs::exists("HTML/Board/index.htm")) << "the site's index follows";
-        EXPECT_EQ(FilesBelow("HTML"), 4) << "the applet page, the board page, the index and its search's data (what it read is kept once the record has been still a moment)";
+        EXPECT_EQ(FilesBelow("HTML"), 4) << "the applet page, the board page, the index and its search's data (what it "
+                                            "read is kept once the record has been still a moment)";
     }
 }
 

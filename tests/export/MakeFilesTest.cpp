@@ -22,7 +22,6 @@ ExportRequest Request(std::string record, std::string title, ViewerLanguage lang
     return {std::move(record), std::move(title), "f8e0e0", language};
 }
 
-
 TEST(MakeFiles, EmptyRecordTouchesNothing)
 {
     ScratchFolder scratch;
@@ -39,8 +38,8 @@ TEST(MakeFiles, WritesTheRecordByteForByteAndThePageOfTheChosenLanguage)
 
         EXPECT_EQ(MakeFiles(Request(record, "my game.sgf", language)), MakeFilesResult::Written);
 
-        const fs::path page = language == ViewerLanguage::English ? "HTML/TavlioEng/my game.htm"
-                                                                  : "HTML/TavlioJpn/my game.htm";
+        const fs::path page =
+            language == ViewerLanguage::English ? "HTML/TavlioEng/my game.htm" : "HTML/TavlioJpn/my game.htm";
         const fs::path otherPage = language == ViewerLanguage::English ? "HTML/TavlioJpn" : "HTML/TavlioEng";
         EXPECT_EQ(ReadBytes("SGF/my game.sgf"), record);
         EXPECT_EQ(ReadBytes(page), ComposeViewerPage("my game", "f8e0e0", record, language));
@@ -66,7 +65,8 @@ TEST(MakeFiles, SecondRunReplacesBothFiles)
     MakeFiles(Request(std::string(100000, 'x'), "game"));
     MakeFiles(Request("(;)", "game"));
     EXPECT_EQ(ReadBytes("SGF/game.sgf"), "(;)");
-    EXPECT_EQ(ReadBytes("HTML/TavlioEng/game.htm"), ComposeViewerPage("game", "f8e0e0", "(;)", ViewerLanguage::English));
+    EXPECT_EQ(ReadBytes("HTML/TavlioEng/game.htm"),
+              ComposeViewerPage("game", "f8e0e0", "(;)", ViewerLanguage::English));
 }
 
 struct FailureCase {
@@ -83,9 +83,17 @@ TEST(MakeFiles, EachFailureEndsTheRunAtItsStepWithItsMessage)
     const FailureCase cases[] = {
         {"missing Japanese page folder", [] { fs::create_directories("HTML/TavlioEng"); }, "game",
          ViewerLanguage::Japanese, CannotCreate("./HTML/TavlioJpn/game.htm"), true},
-        {"record folder is a plain file", [] { ScratchFolder::MakePageFolders(); WriteBytes("SGF", "x"); }, "game",
-         ViewerLanguage::English, CannotCreate("./SGF/game.sgf"), false},
-        {"record file name is a folder", [] { ScratchFolder::MakePageFolders(); fs::create_directories("SGF/game.sgf"); },
+        {"record folder is a plain file",
+         [] {
+             ScratchFolder::MakePageFolders();
+             WriteBytes("SGF", "x");
+         },
+         "game", ViewerLanguage::English, CannotCreate("./SGF/game.sgf"), false},
+        {"record file name is a folder",
+         [] {
+             ScratchFolder::MakePageFolders();
+             fs::create_directories("SGF/game.sgf");
+         },
          "game", ViewerLanguage::English, CannotCreate("./SGF/game.sgf"), false},
         {"name reaching into a missing folder", [] { ScratchFolder::MakePageFolders(); }, "nowhere/game",
          ViewerLanguage::English, CannotCreate("./SGF/", "nowhere/game.sgf"), false},

@@ -27,7 +27,7 @@ namespace {
 
 mode_t ModeOf(const char* path)
 {
-    struct stat status {};
+    struct stat status { };
     EXPECT_EQ(::stat(path, &status), 0);
     return status.st_mode & 07777;
 }
@@ -163,11 +163,11 @@ TEST(SafeReplace, RemovesOnlyStaleTemporariesOfItsOwn)
         const timespec times[2] = {{::time(nullptr) - minutesAgo * 60, 0}, {::time(nullptr) - minutesAgo * 60, 0}};
         ::utimensat(AT_FDCWD, name, times, 0);
     };
-    aged(".kelvane-0123456789ab.tmp", 60);   // a killed run's: removed
-    aged(".kelvane-00000000cafe.tmp", 1);    // recent: a run may be writing it
-    aged(".kelvane-0000000beef0.tmp", 60);   // old but locked: a run is still at it
-    aged(".kelvane-notes.tmp", 60);          // not of the pattern
-    aged(".kelvane-0123456789AB.tmp", 60);   // not of the pattern either
+    aged(".kelvane-0123456789ab.tmp", 60);             // a killed run's: removed
+    aged(".kelvane-00000000cafe.tmp", 1);              // recent: a run may be writing it
+    aged(".kelvane-0000000beef0.tmp", 60);             // old but locked: a run is still at it
+    aged(".kelvane-notes.tmp", 60);                    // not of the pattern
+    aged(".kelvane-0123456789AB.tmp", 60);             // not of the pattern either
     fs::create_directory(".kelvane-00000000d1d0.tmp"); // a folder
     const int held = ::open(".kelvane-0000000beef0.tmp", O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);

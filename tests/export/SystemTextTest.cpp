@@ -60,7 +60,9 @@ TEST(SystemText, TheProgramsWordsAreInTheSystemsCodePage)
 {
     const std::string words = SystemText("ﾌｧｲﾙ を作成できません");
     switch (CodePage()) {
-    case 932: EXPECT_EQ(words, "\xCC\xA7\xB2\xD9 \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"); break;
+    case 932:
+        EXPECT_EQ(words, "\xCC\xA7\xB2\xD9 \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1");
+        break;
     case 65001: EXPECT_EQ(words, "ﾌｧｲﾙ を作成できません"); break;
     default: EXPECT_EQ(words.size(), 13u) << "one byte a character, the missing ones as the default character";
     }

@@ -135,7 +135,7 @@ void PrintTo(const PageCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class ViewerPage : public ::testing::TestWithParam<PageCase> {};
+class ViewerPage : public ::testing::TestWithParam<PageCase> { };
 
 TEST_P(ViewerPage, IsExactlyTheExpectedBytes)
 {

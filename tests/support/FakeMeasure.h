@@ -34,9 +34,8 @@ public:
     static bool Joins(long before, long c)
     {
         const bool indicator = c >= 0x1F1E6 && c <= 0x1F1FF, indicatorBefore = before >= 0x1F1E6 && before <= 0x1F1FF;
-        return (c >= 0x300 && c <= 0x36F) || c == 0x3099 || c == 0x309A || c == 0xFF9E || c == 0xFF9F ||
-               c == 0xFE0F || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x200D || before == 0x200D ||
-               (indicator && indicatorBefore);
+        return (c >= 0x300 && c <= 0x36F) || c == 0x3099 || c == 0x309A || c == 0xFF9E || c == 0xFF9F || c == 0xFE0F ||
+               (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x200D || before == 0x200D || (indicator && indicatorBefore);
     }
     void Stops(std::string_view text, std::vector<Stop>& stops) override
     {

@@ -30,14 +30,10 @@ const wl_message kManagerRequests[] = {
 const wl_interface kManager = {"zwlr_virtual_pointer_manager_v1", 1, 2, kManagerRequests, 0, nullptr};
 
 const wl_message kPointerRequests[] = {
-    {"motion", "uff", kNoTypes},
-    {"motion_absolute", "uuuuu", kNoTypes},
-    {"button", "uuu", kNoTypes},
-    {"axis", "uuf", kNoTypes},
-    {"frame", "", kNoTypes},
-    {"axis_source", "u", kNoTypes},
-    {"axis_stop", "uu", kNoTypes},
-    {"axis_discrete", "uufi", kNoTypes},
+    {"motion", "uff", kNoTypes},   {"motion_absolute", "uuuuu", kNoTypes},
+    {"button", "uuu", kNoTypes},   {"axis", "uuf", kNoTypes},
+    {"frame", "", kNoTypes},       {"axis_source", "u", kNoTypes},
+    {"axis_stop", "uu", kNoTypes}, {"axis_discrete", "uufi", kNoTypes},
     {"destroy", "", kNoTypes},
 };
 const wl_interface kVirtualPointer = {"zwlr_virtual_pointer_v1", 1, 9, kPointerRequests, 0, nullptr};
@@ -58,7 +54,9 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
         globals->manager = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kManager, 1));
 }
 
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+void OnGlobalRemove(void*, wl_registry*, uint32_t)
+{
+}
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
@@ -96,12 +94,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pointer-click: the compositor offers no virtual pointer\n");
         return 1;
     }
-    auto* pointer = reinterpret_cast<wl_proxy*>(wl_proxy_marshal_flags(
-        globals.manager, 0, &kVirtualPointer, 1, 0, globals.seat, nullptr));
+    auto* pointer = reinterpret_cast<wl_proxy*>(
+        wl_proxy_marshal_flags(globals.manager, 0, &kVirtualPointer, 1, 0, globals.seat, nullptr));
     wl_display_roundtrip(display);
     if (hold) {
-        while (wl_display_dispatch(display) != -1) {
-        }
+        while (wl_display_dispatch(display) != -1) { }
         return 0;
     }
     const auto x = static_cast<uint32_t>(std::atoi(argv[1]));

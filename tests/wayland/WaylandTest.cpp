@@ -201,7 +201,8 @@ TEST(Wayland, TakesTheRecordAtStartOnResetAndPasteAndCopiesItBack)
 {
     ScratchFolder scratch;
     ScratchFolder::MakePageFolders();
-    const std::string first = "(;GM[1]FF[4]CA[UTF-8]\r\nPB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]C[\"a\" & <b> ]\n;B[pd]\r;W[dp])\r\n";
+    const std::string first =
+        "(;GM[1]FF[4]CA[UTF-8]\r\nPB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]C[\"a\" & <b> ]\n;B[pd]\r;W[dp])\r\n";
     Copy(first);
 
     // The record shows as soon as the compositor offers the clipboard to the new window.

@@ -14,8 +14,8 @@ namespace {
 std::wstring Wide(const std::string& bytes)
 {
     std::wstring wide(bytes.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), static_cast<int>(wide.size()))));
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                                             wide.data(), static_cast<int>(wide.size()))));
     return wide;
 }
 
@@ -29,13 +29,13 @@ TEST(CodePageText, AnyBytesComeBackExactly)
     const std::string cases[] = {
         "",
         "(;GM[1]C[plain text]\r\n;B[pd])",
-        "\x81 \x81",                  // lone lead bytes in Shift-JIS: before a blank, at the end
-        "C[\x81]\r\n",                // before the bracket, before CR LF
-        "\x80\xA0\xFD\xFE\xFF",       // no character in Shift-JIS, or a private one
-        "\x95\x5C\x83\x5C",           // 表ソ: a backslash as the second byte
-        "\x81\x7F\x85\x40\xEF\xFC",   // second bytes that are not, pairs that are not assigned
-        "\xE6\x97\xA5\xE6\x9C\xAC",   // UTF-8 日本
-        "\x81\x8D\x8F\x90\x9D",       // not assigned in 1252
+        "\x81 \x81",                // lone lead bytes in Shift-JIS: before a blank, at the end
+        "C[\x81]\r\n",              // before the bracket, before CR LF
+        "\x80\xA0\xFD\xFE\xFF",     // no character in Shift-JIS, or a private one
+        "\x95\x5C\x83\x5C",         // 表ソ: a backslash as the second byte
+        "\x81\x7F\x85\x40\xEF\xFC", // second bytes that are not, pairs that are not assigned
+        "\xE6\x97\xA5\xE6\x9C\xAC", // UTF-8 日本
+        "\x81\x8D\x8F\x90\x9D",     // not assigned in 1252
         std::string("a\0b", 3),
     };
     const CodePageText text;
@@ -76,8 +76,8 @@ TEST(CodePageText, ACharacterTheCodePageLacksIsNotChanged)
         std::size_t failedAt;
     };
     const Case cases[] = {
-        {L"ab\u0100", 2},                 // Ā: in neither code page
-        {L"\U0001F600", 0},               // beyond the 16-bit characters
+        {L"ab\u0100", 2},                                    // Ā: in neither code page
+        {L"\U0001F600", 0},                                  // beyond the 16-bit characters
         {L"x\u20AC\u4E00\u0100", GetACP() == 932 ? 1u : 2u}, // € is 1252's, 一 932's
     };
     for (const Case& c : cases) {

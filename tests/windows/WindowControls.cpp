@@ -33,7 +33,8 @@ std::wstring TextOf(HWND control)
 
 std::string Narrow(const std::wstring& text)
 {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
@@ -47,7 +48,8 @@ BOOL CALLBACK Describe(HWND control, LPARAM)
     GetClassNameA(control, className, sizeof className);
     RECT r{};
     GetWindowRect(control, &r);
-    const bool multiLine = (GetWindowLongW(control, GWL_STYLE) & ES_MULTILINE) != 0 && lstrcmpiA(className, "Edit") == 0;
+    const bool multiLine =
+        (GetWindowLongW(control, GWL_STYLE) & ES_MULTILINE) != 0 && lstrcmpiA(className, "Edit") == 0;
     long selStart = -1, selEnd = -1;
     if (lstrcmpiA(className, "Edit") == 0) {
         DWORD s = 0, e = 0;
@@ -77,8 +79,8 @@ BOOL CALLBACK Describe(HWND control, LPARAM)
         }
     }
     std::printf("%s %ld %ld %ld %ld %d %ld %ld %ld %ld %ld %s ", className, r.left - origin.x, r.top - origin.y,
-                r.right - r.left, r.bottom - r.top, control == focused ? 1 : 0, selStart, selEnd, fontHeight,
-                extent.cx, extent.cy, face.c_str());
+                r.right - r.left, r.bottom - r.top, control == focused ? 1 : 0, selStart, selEnd, fontHeight, extent.cx,
+                extent.cy, face.c_str());
     if (multiLine) {
         std::printf("%zu\n", text.size());
     } else {
@@ -110,11 +112,14 @@ int main(int argc, char** argv)
     std::string dllPath = here;
     dllPath = dllPath.substr(0, dllPath.find_last_of("\\/") + 1) + "window-controls-hook.dll";
     HMODULE dll = LoadLibraryA(dllPath.c_str());
-    auto* procedure = dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "MeasureHook"))) : nullptr;
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Measurement), kMeasureMapping);
+    auto* procedure =
+        dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "MeasureHook"))) : nullptr;
+    HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Measurement), kMeasureMapping);
     measureMessage = RegisterWindowMessageW(kMeasureMessage);
-    HHOOK hook = procedure ? SetWindowsHookExW(WH_CALLWNDPROC, procedure, dll, GetWindowThreadProcessId(window, nullptr))
-                           : nullptr;
+    HHOOK hook = procedure
+                     ? SetWindowsHookExW(WH_CALLWNDPROC, procedure, dll, GetWindowThreadProcessId(window, nullptr))
+                     : nullptr;
     if (hook && mapping)
         measured = static_cast<Measurement*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(Measurement)));
     if (!measured)

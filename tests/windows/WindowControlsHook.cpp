@@ -11,12 +11,14 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK MeasureHook(int code, WPARAM w
     static const UINT measure = RegisterWindowMessageW(kMeasureMessage);
     if (code == HC_ACTION && sent && sent->message == measure) {
         HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, kMeasureMapping);
-        auto* out = mapping ? static_cast<Measurement*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(Measurement)))
-                            : nullptr;
+        auto* out = mapping
+                        ? static_cast<Measurement*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(Measurement)))
+                        : nullptr;
         if (out) {
             *out = Measurement{};
             wchar_t text[512];
-            const int length = static_cast<int>(SendMessageW(sent->hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text)));
+            const int length =
+                static_cast<int>(SendMessageW(sent->hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text)));
             HDC dc = GetDC(sent->hwnd);
             auto font = reinterpret_cast<HFONT>(SendMessageW(sent->hwnd, WM_GETFONT, 0, 0));
             HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));

@@ -7,7 +7,7 @@ inline constexpr const wchar_t* kMeasureMapping = L"Local\\window-controls-measu
 
 struct Measurement {
     int valid;
-    int fontHeight; // the font's character height (em), in pixels
+    int fontHeight;    // the font's character height (em), in pixels
     int width, height; // the control's text in its font
     wchar_t face[64];
 };

@@ -30,7 +30,7 @@ namespace {
 // One request. GTK may still call back after the wait has given up (an owner that
 // answers late), so the callback frees an abandoned request itself.
 struct Answered {
-    std::string bytes;               // the answer's data
+    std::string bytes;                // the answer's data
     std::vector<std::string> targets; // for a TARGETS request: the names it lists
 };
 
@@ -86,7 +86,8 @@ Answer RequestTarget(GtkClipboard* clipboard, const char* target, Clock::time_po
     if (Clock::now() >= deadline)
         return Answer::NoAnswer;
     auto* pending = new Pending;
-    StartRequest([&] { gtk_clipboard_request_contents(clipboard, gdk_atom_intern(target, FALSE), OnContents, pending); });
+    StartRequest(
+        [&] { gtk_clipboard_request_contents(clipboard, gdk_atom_intern(target, FALSE), OnContents, pending); });
     WaitForClipboard([pending] { return pending->done; }, deadline);
     if (!pending->done) {
         pending->abandoned = true;
@@ -111,8 +112,6 @@ std::optional<std::vector<std::string>> OfferedTargets(GtkClipboard* clipboard, 
         return std::nullopt;
     return std::move(answer.targets);
 }
-
-
 
 // The bytes as ISO-8859-1, when they are UTF-8 text that it can hold.
 std::optional<std::string> Utf8ToLatin1(const std::string& utf8)
@@ -189,9 +188,7 @@ void LogRead(GdkAtom selection, const ReadResult& result, Clock::duration took)
     case Outcome::Text:
         g_log("Kelvane", G_LOG_LEVEL_DEBUG, "%s read: %zu bytes of text in %.1f ms", name, result.text.size(), ms);
         break;
-    case Outcome::NoText:
-        g_log("Kelvane", G_LOG_LEVEL_DEBUG, "%s read: no text, in %.1f ms", name, ms);
-        break;
+    case Outcome::NoText: g_log("Kelvane", G_LOG_LEVEL_DEBUG, "%s read: no text, in %.1f ms", name, ms); break;
     case Outcome::NoAnswer:
         g_log("Kelvane", G_LOG_LEVEL_DEBUG, "%s read: no answer from the owner, given up after %.1f ms", name, ms);
         break;
@@ -225,8 +222,8 @@ void OnOfferRequested(GtkClipboard*, GtkSelectionData* data, guint info, gpointe
 {
     const auto* offer = static_cast<const Offer*>(user);
     const std::string& bytes = info == kLatin1 && offer->latin1 ? *offer->latin1 : offer->bytes;
-    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
-                           reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
+    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, reinterpret_cast<const guchar*>(bytes.data()),
+                           static_cast<gint>(bytes.size()));
 }
 
 void OnOfferCleared(GtkClipboard*, gpointer user)
@@ -311,8 +308,8 @@ struct PrimaryOffer {
 void OnPrimaryRequested(GtkClipboard*, GtkSelectionData* data, guint, gpointer user)
 {
     const std::string bytes = static_cast<PrimaryOffer*>(user)->selected();
-    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
-                           reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
+    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, reinterpret_cast<const guchar*>(bytes.data()),
+                           static_cast<gint>(bytes.size()));
 }
 
 void OnPrimaryCleared(GtkClipboard*, gpointer user)

@@ -73,7 +73,10 @@ bool GtkWillUseX()
 
 // A reply or an event from XCB, freed with it.
 template <typename T> using Owned = std::unique_ptr<T, decltype(&std::free)>;
-template <typename T> Owned<T> Own(T* p) { return Owned<T>(p, &std::free); }
+template <typename T> Owned<T> Own(T* p)
+{
+    return Owned<T>(p, &std::free);
+}
 
 // The read speaks XCB rather than Xlib: Xlib copies each reply out of XCB's buffer into
 // one of its own, and a 10 MB record read over Xlib took twice as long as over XCB.
@@ -106,8 +109,8 @@ public:
 
     Read ReadText()
     {
-        const auto owner = Own(xcb_get_selection_owner_reply(
-            connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+        const auto owner =
+            Own(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
         if (!owner || owner->owner == XCB_NONE)
             return {Outcome::NoText, {}};
         std::string answer;
@@ -358,8 +361,9 @@ std::optional<std::string> TextReadEarly()
         const double waited = ms(Clock::now() - asked);
         switch (read.outcome) {
         case Outcome::Text:
-            g_log("Kelvane", G_LOG_LEVEL_DEBUG, "CLIPBOARD read: %zu bytes of text in %.1f ms, at start (waited %.1f ms)",
-                  read.text.size(), took, waited);
+            g_log("Kelvane", G_LOG_LEVEL_DEBUG,
+                  "CLIPBOARD read: %zu bytes of text in %.1f ms, at start (waited %.1f ms)", read.text.size(), took,
+                  waited);
             return std::move(handover->read.text);
         case Outcome::NoText:
             g_log("Kelvane", G_LOG_LEVEL_DEBUG, "CLIPBOARD read: no text, in %.1f ms, at start (waited %.1f ms)", took,
@@ -370,8 +374,7 @@ std::optional<std::string> TextReadEarly()
                   "CLIPBOARD read: no answer from the owner, given up after %.1f ms, at start (waited %.1f ms)", took,
                   waited);
             return std::nullopt;
-        case Outcome::NotRead:
-            break;
+        case Outcome::NotRead: break;
         }
     }
     return ReadText();

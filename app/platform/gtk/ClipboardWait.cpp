@@ -54,10 +54,9 @@ bool IsClipboardTraffic(const GdkEvent* event)
     case GDK_SELECTION_NOTIFY:  // the answer
     case GDK_SELECTION_CLEAR:
     case GDK_OWNER_CHANGE:
-    case GDK_PROPERTY_NOTIFY:   // large answers come in pieces, announced this way (X)
+    case GDK_PROPERTY_NOTIFY: // large answers come in pieces, announced this way (X)
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -85,7 +84,10 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    int Fd() const { return fd_; }
+    int Fd() const
+    {
+        return fd_;
+    }
 
     // Whether the wait may sleep now: not while events already read are waiting to be
     // handled (they are handled first).
@@ -168,8 +170,7 @@ void SleepOnce(Connection& connection, std::chrono::milliseconds left)
         // Attaching a watch wakes the context at once: it is run until something of it
         // (at the latest the timeout) has been dispatched.
         const InWaitContext own;
-        while (!g_main_context_iteration(context, TRUE)) {
-        }
+        while (!g_main_context_iteration(context, TRUE)) { }
     }
     g_source_destroy(timeout);
     g_source_unref(timeout);
@@ -187,8 +188,7 @@ gboolean ReadForAbandonedRequests(gpointer)
 {
     {
         const InWaitContext own;
-        while (g_main_context_iteration(WaitContext(), FALSE)) {
-        }
+        while (g_main_context_iteration(WaitContext(), FALSE)) { }
     }
     if (abandonedRequests > 0)
         return G_SOURCE_CONTINUE;

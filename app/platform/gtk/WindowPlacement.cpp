@@ -33,7 +33,7 @@ GtkBorder FrameExtents(GdkWindow* window)
 
 struct Placement {
     wxTopLevelWindow* window;
-    wxSize clientSize; // about the size the window is to have
+    wxSize clientSize;   // about the size the window is to have
     int eventsLeft = 20; // gives up on a window manager that never gets there
 };
 
@@ -65,6 +65,7 @@ void OpenCentred(wxTopLevelWindow& window)
 {
     window.CentreOnScreen();
     auto* placement = new Placement{&window, window.GetClientSize()};
-    g_signal_connect_data(window.m_widget, "configure-event", G_CALLBACK(OnConfigure), placement,
-                          [](gpointer data, GClosure*) { delete static_cast<Placement*>(data); }, GConnectFlags{});
+    g_signal_connect_data(
+        window.m_widget, "configure-event", G_CALLBACK(OnConfigure), placement,
+        [](gpointer data, GClosure*) { delete static_cast<Placement*>(data); }, GConnectFlags{});
 }

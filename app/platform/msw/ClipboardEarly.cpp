@@ -3,7 +3,9 @@
 
 namespace Clipboard {
 
-void StartReadingEarly() {}
+void StartReadingEarly()
+{
+}
 
 std::optional<std::string> TextReadEarly()
 {

@@ -4,6 +4,8 @@
 
 namespace Clipboard {
 
-void WhenFirstOffered(std::function<void()>, std::chrono::milliseconds) {}
+void WhenFirstOffered(std::function<void()>, std::chrono::milliseconds)
+{
+}
 
 } // namespace Clipboard

@@ -19,7 +19,7 @@
 // text-selection-changed).
 class AccessibleLink : public RecordChanges {
 public:
-    AccessibleLink(DrawnRecordBox& box, AtkObject* accessible) : box_(&box), accessible_(accessible) {}
+    AccessibleLink(DrawnRecordBox& box, AtkObject* accessible) : box_(&box), accessible_(accessible) { }
 
     // The box, or null once it has gone.
     DrawnRecordBox* Box() const { return box_; }

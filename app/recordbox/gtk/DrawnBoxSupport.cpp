@@ -36,9 +36,9 @@ cairo_font_options_t* SystemFontOptions(const wxString& face)
 
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, !hinting || style == FC_HINT_NONE ? CAIRO_HINT_STYLE_NONE
-                                               : style == FC_HINT_SLIGHT        ? CAIRO_HINT_STYLE_SLIGHT
-                                               : style == FC_HINT_MEDIUM        ? CAIRO_HINT_STYLE_MEDIUM
-                                                                                : CAIRO_HINT_STYLE_FULL);
+                                               : style == FC_HINT_SLIGHT         ? CAIRO_HINT_STYLE_SLIGHT
+                                               : style == FC_HINT_MEDIUM         ? CAIRO_HINT_STYLE_MEDIUM
+                                                                                 : CAIRO_HINT_STYLE_FULL);
     cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     return options;
 }
@@ -104,8 +104,9 @@ void OnTripleClick(wxWindow& box, std::function<void(const wxPoint&)> tripleClic
         (*static_cast<Handler*>(data))(wxPoint(static_cast<int>(event->button.x), static_cast<int>(event->button.y)));
         return TRUE;
     };
-    g_signal_connect_data(box.m_wxwindow, "event", G_CALLBACK(onEvent), new Handler(std::move(tripleClick)),
-                          [](gpointer data, GClosure*) { delete static_cast<Handler*>(data); }, GConnectFlags());
+    g_signal_connect_data(
+        box.m_wxwindow, "event", G_CALLBACK(onEvent), new Handler(std::move(tripleClick)),
+        [](gpointer data, GClosure*) { delete static_cast<Handler*>(data); }, GConnectFlags());
 }
 
 bool PrimaryPasteEnabled()

@@ -31,7 +31,7 @@ constexpr double kWidestScroll = INT_MAX / 2; // scroll bar positions are ints
 // what is drawn.
 class DrawnRecordBox::Measure : public TextMeasure {
 public:
-    Measure() : context_(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext()) {}
+    Measure() : context_(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext()) { }
 
     void SetFont(const wxFont& font)
     {
@@ -83,9 +83,9 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
     Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
     Bind(wxEVT_MIDDLE_UP, &DrawnRecordBox::OnMiddleUp, this);
     Bind(wxEVT_CONTEXT_MENU, &DrawnRecordBox::OnContextMenu, this);
-    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
-                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
-                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+    for (const auto& type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &DrawnRecordBox::OnScroll, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         UpdateScrollBars();
@@ -103,18 +103,24 @@ DrawnRecordBox::DrawnRecordBox(wxWindow* parent, const wxPoint& pos, const wxSiz
         Refresh();
         event.Skip();
     });
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        caretShown_ = !caretShown_;
-        const wxPoint at = CaretPoint();
-        RefreshRect(wxRect(at.x - 1, at.y, caretWidth_ + 2, lineHeight_));
-    }, kBlinkTimer);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            caretShown_ = !caretShown_;
+            const wxPoint at = CaretPoint();
+            RefreshRect(wxRect(at.x - 1, at.y, caretWidth_ + 2, lineHeight_));
+        },
+        kBlinkTimer);
     // While a drag is held outside the text, the view keeps moving towards the pointer
     // (the further out, the faster) and the selection with it, as in GTK's text boxes.
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (!buttonHeld_ || !wxGetMouseState().LeftIsDown())
-            return EndPress();
-        FollowPointer(ScreenToClient(wxGetMousePosition()));
-    }, kSelectScrollTimer);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            if (!buttonHeld_ || !wxGetMouseState().LeftIsDown())
+                return EndPress();
+            FollowPointer(ScreenToClient(wxGetMousePosition()));
+        },
+        kSelectScrollTimer);
     AcceptDrops();
     inputMethod_ = std::make_unique<InputMethod>(*this, [this] { CompositionChanged(); });
     MakeAccessible(*this);
@@ -183,7 +189,7 @@ void DrawnRecordBox::TextReplaced(const RecordText::Change& change)
 {
     if (change.whole || change.removed > 0 || change.inserted > 0)
         moving_.reset(); // the bytes a drag in the box took may be gone: it moves nothing
-    if (change.whole) { // a new record: shown from its start
+    if (change.whole) {  // a new record: shown from its start
         topLine_ = 0;
         xOffset_ = 0;
         widest_ = {};
@@ -382,7 +388,8 @@ void DrawnRecordBox::OnWheel(wxMouseEvent& event)
 {
     const double steps = static_cast<double>(event.GetWheelRotation()) / std::max(1, event.GetWheelDelta());
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown())
-        ScrollTo(topLine_, xOffset_ + (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? 1 : -1) * steps * spaceWidth_ * 8);
+        ScrollTo(topLine_,
+                 xOffset_ + (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? 1 : -1) * steps * spaceWidth_ * 8);
     else {
         const double lines = -steps * event.GetLinesPerAction();
         const double top = std::max(0.0, static_cast<double>(topLine_) + lines);

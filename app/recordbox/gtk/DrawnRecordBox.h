@@ -51,7 +51,7 @@ public:
     std::string GetBytes() const override { return text_.Bytes(); }
     void SetBytes(std::string bytes) override; // replaces the whole text
     bool IsEmpty() const override { return text_.Size() == 0; }
-    void InsertBytes(const std::string& bytes); // at the caret, over the selection
+    void InsertBytes(const std::string& bytes);                                    // at the caret, over the selection
     void ReplaceBytes(std::size_t from, std::size_t to, const std::string& bytes); // one undo step
     const RecordText& Text() const { return text_; }
     std::string GetSelectedBytes() const;
@@ -114,7 +114,7 @@ private:
     // While the button is held: the selection's end, or the moving selection's drop
     // caret, follows the pointer.
     void FollowPointer(const wxPoint& point);
-    void EndPress(); // the button let go, or the mouse taken away
+    void EndPress();         // the button let go, or the mouse taken away
     void EndMove(bool copy); // the moving selection moved or copied where it was let go
     // Dragging to and from other programs (DrawnRecordBoxDrag.cpp).
     class DropTarget;
@@ -150,7 +150,7 @@ private:
     void CompositionChanged();
     void DrawComposition(wxGraphicsContext& gc);
     double CompositionX(std::size_t byte) const; // from the composition's left edge
-    wxPoint CaretPoint(); // where the caret shows: in the composition while there is one
+    wxPoint CaretPoint();                        // where the caret shows: in the composition while there is one
 
     std::unique_ptr<Measure> measure_;
     RecordDocument document_;
@@ -171,27 +171,28 @@ private:
     double caretReach_ = 0; // how far the range reaches for the caret: a little past it
     int caretWidth_ = 1;
     int followingBar_ = 0; // the scroll bar (wxVERTICAL, wxHORIZONTAL) the view is following
-    bool caretShown_ = true, buttonHeld_ = false /* selecting or moving */, primaryPending_ = false, primaryOffered_ = false;
-    struct Moving {           // the selection being moved inside the box
-        wxPoint pressed;      // where the button went down
-        std::size_t dropAt;   // where it would go
-        bool started = false; // whether the pointer has moved far enough
+    bool caretShown_ = true, buttonHeld_ = false /* selecting or moving */, primaryPending_ = false,
+         primaryOffered_ = false;
+    struct Moving {                     // the selection being moved inside the box
+        wxPoint pressed;                // where the button went down
+        std::size_t dropAt;             // where it would go
+        bool started = false;           // whether the pointer has moved far enough
         std::size_t start = 0, end = 0; // the bytes dragged: the selection when the button went down
     };
     std::optional<Moving> moving_; // until the text changes under it
-    struct Outgoing {                // the selection dragged out of the box, to another program
+    struct Outgoing {              // the selection dragged out of the box, to another program
         std::size_t start = 0, end = 0;
-        std::string bytes;           // what was there: the drop moves them only while they still are
-        bool droppedBack = false;    // dropped on the box again
-        bool closeAsked = false;     // the window was asked to close meanwhile
+        std::string bytes;        // what was there: the drop moves them only while they still are
+        bool droppedBack = false; // dropped on the box again
+        bool closeAsked = false;  // the window was asked to close meanwhile
         bool StillAt(const std::string& text) const
         {
             return end <= text.size() && std::string_view(text).substr(start, end - start) == bytes;
         }
     };
     std::optional<Outgoing> outgoing_;
-    std::optional<std::size_t> dragOverAt_; // where a drag from outside the box would go
-    wxTimer blink_, selectScroll_; // selectScroll_: scrolls while selecting past an edge
+    std::optional<std::size_t> dragOverAt_;   // where a drag from outside the box would go
+    wxTimer blink_, selectScroll_;            // selectScroll_: scrolls while selecting past an edge
     std::vector<CaretStop> compositionStops_; // where a caret stands in it, as drawn
     AccessibleLink* observer_ = nullptr;
     // Last, so that it goes first, while the rest of the box is still whole.

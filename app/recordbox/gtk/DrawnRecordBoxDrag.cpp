@@ -15,7 +15,7 @@
 
 class DrawnRecordBox::DropTarget : public wxDropTarget {
 public:
-    explicit DropTarget(DrawnRecordBox& box) : wxDropTarget(new RecordDragData), box_(box) {}
+    explicit DropTarget(DrawnRecordBox& box) : wxDropTarget(new RecordDragData), box_(box) { }
 
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override
     {

@@ -49,7 +49,8 @@ void DrawnRecordBox::OnPaint(wxPaintEvent&)
 void DrawnRecordBox::PaintLine(wxGraphicsContext& gc, std::size_t line, double y)
 {
     const bool focused = HasFocus();
-    const wxColour selectionBack = focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : wxColour(0xD8, 0xD8, 0xD8);
+    const wxColour selectionBack =
+        focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : wxColour(0xD8, 0xD8, 0xD8);
     const wxColour selectionText = focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT) : colour_;
     const std::size_t selectionStart = GetSelectionStart(), selectionEnd = GetSelectionEnd();
     const double left = xOffset_, right = xOffset_ + GetClientSize().x;

@@ -74,7 +74,7 @@ Composition ReadComposition(GtkIMContext* im)
 } // namespace
 
 struct InputMethod::Context {
-    Context(wxWindow& window, std::function<void()> onChange) : box(window), changed(std::move(onChange)) {}
+    Context(wxWindow& window, std::function<void()> onChange) : box(window), changed(std::move(onChange)) { }
 
     // Takes wx's context of the box's window, once there is one (from its realizing on).
     void Attach()
@@ -117,10 +117,8 @@ struct InputMethod::Context {
             return FALSE;
         const bool composing = !context.composition.text.empty();
         switch (event->type) {
-        case GDK_KEY_PRESS:
-            return composing && gtk_im_context_filter_keypress(context.im, &event->key);
-        case GDK_KEY_RELEASE:
-            return gtk_im_context_filter_keypress(context.im, &event->key);
+        case GDK_KEY_PRESS: return composing && gtk_im_context_filter_keypress(context.im, &event->key);
+        case GDK_KEY_RELEASE: return gtk_im_context_filter_keypress(context.im, &event->key);
         case GDK_BUTTON_PRESS:
         case GDK_2BUTTON_PRESS:
         case GDK_3BUTTON_PRESS:
@@ -132,8 +130,7 @@ struct InputMethod::Context {
             if (!event->focus_change.in && composing)
                 context.Reset();
             return FALSE;
-        default:
-            return FALSE;
+        default: return FALSE;
         }
     }
 
@@ -152,7 +149,8 @@ InputMethod::InputMethod(wxWindow& box, std::function<void()> changed)
         return;
     // After wx's own handler, which makes the context.
     const auto onRealize = +[](GtkWidget*, gpointer data) { static_cast<Context*>(data)->Attach(); };
-    context_->widgetHandlers.push_back(g_signal_connect_after(widget, "realize", G_CALLBACK(onRealize), context_.get()));
+    context_->widgetHandlers.push_back(
+        g_signal_connect_after(widget, "realize", G_CALLBACK(onRealize), context_.get()));
     context_->widgetHandlers.push_back(g_signal_connect(widget, "event", G_CALLBACK(Context::OnEvent), context_.get()));
     context_->Attach();
 }

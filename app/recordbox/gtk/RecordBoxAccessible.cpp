@@ -38,7 +38,7 @@ void EditableTextInit(AtkEditableTextIface* iface);
 
 G_DEFINE_TYPE_WITH_CODE(RecordBoxAccessible, record_box_accessible, GTK_TYPE_WIDGET_ACCESSIBLE,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, InitAccessibleText)
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, EditableTextInit))
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, EditableTextInit))
 
 void record_box_accessible_init(RecordBoxAccessible* self)
 {
@@ -83,7 +83,8 @@ void InsertText(AtkEditableText* text, const gchar* string, gint length, gint* p
         return;
     // The client's length is read as far as its string goes: a length below zero means
     // up to the NUL, and no length reaches past it.
-    const std::string bytes(string, length < 0 ? std::strlen(string) : strnlen(string, static_cast<std::size_t>(length)));
+    const std::string bytes(string,
+                            length < 0 ? std::strlen(string) : strnlen(string, static_cast<std::size_t>(length)));
     const std::size_t at = link->ByteAt(*position);
     link->Box()->ReplaceBytes(at, at, bytes);
     *position = AccessibleLink::ToInt(link->CharacterAt(at + bytes.size()));
@@ -153,7 +154,8 @@ void MakeAccessible(DrawnRecordBox& box)
     GtkWidget* widget = box.m_wxwindow;
     if (!widget)
         return;
-    auto* accessible = static_cast<AtkObject*>(g_object_new(record_box_accessible_get_type(), "widget", widget, nullptr));
+    auto* accessible =
+        static_cast<AtkObject*>(g_object_new(record_box_accessible_get_type(), "widget", widget, nullptr));
     auto* link = new AccessibleLink(box, accessible);
     reinterpret_cast<RecordBoxAccessible*>(accessible)->link = link;
     atk_object_initialize(accessible, widget);

@@ -66,8 +66,7 @@ std::pair<std::size_t, std::size_t> UnitAt(AccessibleLink& link, std::size_t at,
 {
     const RecordText& text = link.Box()->Text();
     switch (unit) {
-    case ATK_TEXT_GRANULARITY_CHAR:
-        return {at, at < text.Size() ? at + CharacterLength(text.Bytes(), at) : at};
+    case ATK_TEXT_GRANULARITY_CHAR: return {at, at < text.Size() ? at + CharacterLength(text.Bytes(), at) : at};
     case ATK_TEXT_GRANULARITY_WORD: {
         const std::size_t start = text.PreviousWord(text.NextWord(at));
         return {start, text.NextWord(start)};
@@ -104,7 +103,8 @@ gchar* UnitText(AtkText* text, gint offset, AtkTextGranularity unit, int step, g
         range = range.first == 0 ? std::pair<std::size_t, std::size_t>{0, 0}
                                  : UnitAt(*link, link->Box()->Text().PreviousCodePoint(range.first), unit);
     else if (step > 0)
-        range = range.second >= size ? std::pair<std::size_t, std::size_t>{size, size} : UnitAt(*link, range.second, unit);
+        range =
+            range.second >= size ? std::pair<std::size_t, std::size_t>{size, size} : UnitAt(*link, range.second, unit);
     *startOffset = ToInt(link->CharacterAt(range.first));
     *endOffset = ToInt(link->CharacterAt(range.second));
     return Duplicate(link->TextOf(range.first, range.second));
@@ -295,7 +295,8 @@ AtkTextRange** GetBoundedRanges(AtkText* text, AtkTextRectangle* rect, AtkCoordT
         const RecordText& record = box.Text();
         const wxPoint origin = ClientOrigin(box, coords);
         // The rectangle in the box's client coordinates, in 64 bits, and what of it the box shows.
-        const long long left = static_cast<long long>(rect->x) - origin.x, top = static_cast<long long>(rect->y) - origin.y;
+        const long long left = static_cast<long long>(rect->x) - origin.x,
+                        top = static_cast<long long>(rect->y) - origin.y;
         const long long right = left + std::max(0, rect->width), bottom = top + std::max(0, rect->height);
         const wxSize client = box.GetClientSize();
         const long long lineHeight = std::max(1, box.GetLineHeight());
@@ -311,7 +312,8 @@ AtkTextRange** GetBoundedRanges(AtkText* text, AtkTextRectangle* rect, AtkCoordT
             // takes a character cut there) to the first past its right edge.
             const int y = static_cast<int>(row * lineHeight);
             const std::size_t lineStart = record.LineStart(line), lineEnd = record.LineEnd(line);
-            std::size_t at = std::clamp(box.PositionFromPoint(wxPoint(static_cast<int>(shownLeft), y)), lineStart, lineEnd);
+            std::size_t at =
+                std::clamp(box.PositionFromPoint(wxPoint(static_cast<int>(shownLeft), y)), lineStart, lineEnd);
             if (at > lineStart)
                 at = record.PreviousCharacter(at);
             std::size_t from = lineEnd, to = lineEnd;
@@ -367,4 +369,3 @@ void InitAccessibleText(AtkTextIface* iface)
     iface->get_offset_at_point = GetOffsetAtPoint;
     iface->get_bounded_ranges = GetBoundedRanges;
 }
-

@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 // The drag DragBytes waits for.
 struct Drag {
-    GdkDragContext* context = nullptr; // from its start on
+    GdkDragContext* context = nullptr;      // from its start on
     std::optional<Clock::time_point> quiet; // since when its button is up and the taker silent
 };
 Drag* current = nullptr;
@@ -113,21 +113,20 @@ wxDragResult DragBytes(wxWindow& window, const std::string& bytes)
     if (window.m_wxwindow)
         widget = window.m_wxwindow;
     const gulong handler = g_signal_connect(
-        widget, "drag-failed",
-        G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkDragResult, gpointer flag) -> gboolean {
+        widget, "drag-failed", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkDragResult, gpointer flag) -> gboolean {
             *static_cast<bool*>(flag) = true;
             return FALSE;
         }),
         &failed);
     Drag drag;
-    const gulong began = g_signal_connect(widget, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gpointer d) {
-                                              static_cast<Drag*>(d)->context = context;
-                                          }),
-                                          &drag);
+    const gulong began = g_signal_connect(
+        widget, "drag-begin",
+        G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gpointer d) { static_cast<Drag*>(d)->context = context; }),
+        &drag);
     // The taker asking for the data is a sign of life: the wait starts again.
-    const gulong asked = g_signal_connect(widget, "drag-data-get", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData*, guint, guint, gpointer d) {
-                                              static_cast<Drag*>(d)->quiet.reset();
-                                          }),
+    const gulong asked = g_signal_connect(widget, "drag-data-get",
+                                          G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData*, guint, guint,
+                                                         gpointer d) { static_cast<Drag*>(d)->quiet.reset(); }),
                                           &drag);
     guint watch = 0;
 #ifdef GDK_WINDOWING_X11

@@ -11,7 +11,7 @@ class wxWindow;
 // as UTF8_STRING and text/plain;charset=utf-8, byte for byte, as the clipboard takes them.
 class RecordDragData : public wxDataObject {
 public:
-    explicit RecordDragData(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+    explicit RecordDragData(std::string bytes = {}) : bytes_(std::move(bytes)) { }
     const std::string& Bytes() const { return bytes_; }
 
     wxDataFormat GetPreferredFormat(Direction direction = Get) const override;

@@ -27,8 +27,8 @@ public:
 
 private:
     static constexpr std::uint16_t kNone = 0xFFFF;
-    std::vector<bool> lead_;               // 256: starts a two-byte character
-    std::vector<wchar_t> single_;          // 256: the character of a single byte, or kNone
-    std::vector<wchar_t> pair_;            // 65536: (lead << 8 | trail) to its character, or kNone
-    std::vector<std::uint16_t> bytesOf_;   // 65536: a character's byte (< 0x100) or pair, or kNone
+    std::vector<bool> lead_;             // 256: starts a two-byte character
+    std::vector<wchar_t> single_;        // 256: the character of a single byte, or kNone
+    std::vector<wchar_t> pair_;          // 65536: (lead << 8 | trail) to its character, or kNone
+    std::vector<std::uint16_t> bytesOf_; // 65536: a character's byte (< 0x100) or pair, or kNone
 };

@@ -20,8 +20,8 @@ HWND MakeEdit(wxWindow* parent, const wxPoint& pos, const wxSize& size)
 {
     // Both scroll bars, no wrap; Enter types CR LF. A Unicode control: the box converts
     // the record's bytes itself, exactly (see CodePageText).
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                        ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                        ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, pos.x, pos.y, size.x, size.y,
                                 static_cast<HWND>(parent->GetHWND()), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (edit)
@@ -29,7 +29,10 @@ HWND MakeEdit(wxWindow* parent, const wxPoint& pos, const wxSize& size)
     return edit;
 }
 
-bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+bool KeyDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
 
 } // namespace
 
@@ -46,7 +49,8 @@ std::string EditRecordBox::GetBytes() const
         return pendingBytes_;
     HWND edit = static_cast<HWND>(GetHWND());
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(0, GetWindowTextW(edit, text.data(), static_cast<int>(text.size())))));
+    text.resize(
+        static_cast<std::size_t>(std::max(0, GetWindowTextW(edit, text.data(), static_cast<int>(text.size())))));
     std::string bytes;
     std::size_t failedAt = 0;
     if (!text_.Encode(text, bytes, &failedAt)) {
@@ -157,15 +161,21 @@ WXLRESULT EditRecordBox::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM
         break;
     case WM_CHAR:
         switch (wParam) {
-        case L'\t': return 0; // done at its key
-        case 0x03: CopySelection(); return 0;                          // Ctrl+C
-        case 0x16: Paste(); return 0;                                  // Ctrl+V
-        case 0x18: CopySelection(); ReplaceSelection(L""); return 0;   // Ctrl+X
+        case L'\t': return 0;                 // done at its key
+        case 0x03: CopySelection(); return 0; // Ctrl+C
+        case 0x16: Paste(); return 0;         // Ctrl+V
+        case 0x18:
+            CopySelection();
+            ReplaceSelection(L"");
+            return 0; // Ctrl+X
         }
         break;
     // The context menu's and other programs' requests.
     case WM_COPY: CopySelection(); return 0;
-    case WM_CUT: CopySelection(); ReplaceSelection(L""); return 0;
+    case WM_CUT:
+        CopySelection();
+        ReplaceSelection(L"");
+        return 0;
     case WM_PASTE: Paste(); return 0;
     }
     return wxNativeWindow::MSWWindowProc(message, wParam, lParam);
@@ -179,7 +189,8 @@ std::wstring EditRecordBox::SelectedText() const
     if (end <= start)
         return {};
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(0, GetWindowTextW(edit, text.data(), static_cast<int>(text.size())))));
+    text.resize(
+        static_cast<std::size_t>(std::max(0, GetWindowTextW(edit, text.data(), static_cast<int>(text.size())))));
     return text.substr(std::min<std::size_t>(start, text.size()), end - start);
 }
 

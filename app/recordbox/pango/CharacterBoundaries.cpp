@@ -155,7 +155,8 @@ std::size_t CharacterBoundaries::Next(std::string_view bytes, std::size_t positi
     if (position >= bytes.size())
         return bytes.size();
     if (IsAscii(bytes, position) && (position + 1 == bytes.size() || IsAscii(bytes, position + 1)))
-        return position + (bytes[position] == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n' ? 2 : 1);
+        return position +
+               (bytes[position] == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n' ? 2 : 1);
     const std::vector<std::size_t>& found = Around(bytes, position);
     return *std::upper_bound(found.begin(), found.end(), position);
 }

@@ -49,8 +49,7 @@ private:
 
     // Counts on from the mark at `index` while `more(mark)` holds for where it has got
     // to, leaving marks behind; where it stopped.
-    template <typename More>
-    Mark CountFrom(std::string_view bytes, std::size_t index, More more);
+    template <typename More> Mark CountFrom(std::string_view bytes, std::size_t index, More more);
 
     std::vector<Mark> marks_{Mark{}};
 };

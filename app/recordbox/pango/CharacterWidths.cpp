@@ -53,16 +53,18 @@ bool MeasuredAlone(gunichar c)
     if (g_unichar_iszerowidth(c))
         return true;
     const GUnicodeBreakType kind = g_unichar_break_type(c);
-    if (kind == G_UNICODE_BREAK_MANDATORY || kind == G_UNICODE_BREAK_NEXT_LINE ||
-        kind == G_UNICODE_BREAK_LINE_FEED || kind == G_UNICODE_BREAK_CARRIAGE_RETURN)
+    if (kind == G_UNICODE_BREAK_MANDATORY || kind == G_UNICODE_BREAK_NEXT_LINE || kind == G_UNICODE_BREAK_LINE_FEED ||
+        kind == G_UNICODE_BREAK_CARRIAGE_RETURN)
         return true;
     switch (g_unichar_get_script(c)) {
-    case G_UNICODE_SCRIPT_ARABIC: case G_UNICODE_SCRIPT_HEBREW: case G_UNICODE_SCRIPT_SYRIAC:
-    case G_UNICODE_SCRIPT_THAANA: case G_UNICODE_SCRIPT_NKO: case G_UNICODE_SCRIPT_SAMARITAN:
-    case G_UNICODE_SCRIPT_MANDAIC:
-        return true;
-    default:
-        return c >= 0x10800 && c < 0x10FFF; // old scripts of the same direction
+    case G_UNICODE_SCRIPT_ARABIC:
+    case G_UNICODE_SCRIPT_HEBREW:
+    case G_UNICODE_SCRIPT_SYRIAC:
+    case G_UNICODE_SCRIPT_THAANA:
+    case G_UNICODE_SCRIPT_NKO:
+    case G_UNICODE_SCRIPT_SAMARITAN:
+    case G_UNICODE_SCRIPT_MANDAIC: return true;
+    default: return c >= 0x10800 && c < 0x10FFF; // old scripts of the same direction
     }
 }
 
@@ -114,10 +116,10 @@ LineAdvance CharacterWidths::Sum(std::string_view bytes)
     float byteWidths[256];
     const float stray = plane_[0xFFFD];
     for (unsigned c = 0; c < 256; ++c)
-        byteWidths[c] = c < 0x20 || c == 0x7F ? static_cast<float>(control_)
-                        : c < 0x80            ? plane_[c]
+        byteWidths[c] = c < 0x20 || c == 0x7F  ? static_cast<float>(control_)
+                        : c < 0x80             ? plane_[c]
                         : c < 0xC2 || c > 0xF4 ? stray
-                                              : std::numeric_limits<float>::quiet_NaN();
+                                               : std::numeric_limits<float>::quiet_NaN();
     byteWidths[static_cast<unsigned char>('\t')] = std::numeric_limits<float>::quiet_NaN();
 
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

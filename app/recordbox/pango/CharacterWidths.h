@@ -20,7 +20,7 @@
 // never grow with a line's length. Kanji are about as wide as each other.
 class CharacterWidths {
 public:
-    explicit CharacterWidths(TextMeasure& measure) : measure_(measure) {}
+    explicit CharacterWidths(TextMeasure& measure) : measure_(measure) { }
 
     // After the font changed.
     void Reset(double tab, double controlWidth);
@@ -33,7 +33,7 @@ public:
 
 private:
     LineAdvance Sum(std::string_view bytes); // the characters not known yet put aside
-    float Known(long codePoint) const;        // NaN while not learned, below 0 while put aside
+    float Known(long codePoint) const;       // NaN while not learned, below 0 while put aside
     float& Slot(long codePoint);
     void LearnPending();
     void MeasureBatch(std::string& batch, std::vector<long>& codePoints);

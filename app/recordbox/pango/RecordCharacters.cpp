@@ -50,34 +50,35 @@ WordClass WordClassOf(long codePoint)
         if (kana.codePoint == codePoint)
             return kana.wordClass;
     switch (g_unichar_type(c)) {
-    case G_UNICODE_SPACE_SEPARATOR:
-        return WordClass::Blank;
-    case G_UNICODE_LOWERCASE_LETTER: case G_UNICODE_MODIFIER_LETTER: case G_UNICODE_OTHER_LETTER:
-    case G_UNICODE_TITLECASE_LETTER: case G_UNICODE_UPPERCASE_LETTER:
-    case G_UNICODE_DECIMAL_NUMBER: case G_UNICODE_LETTER_NUMBER: case G_UNICODE_OTHER_NUMBER:
-    case G_UNICODE_SPACING_MARK: case G_UNICODE_ENCLOSING_MARK: case G_UNICODE_NON_SPACING_MARK:
-    case G_UNICODE_CONNECT_PUNCTUATION:
-        break;
-    default:
-        return g_unichar_break_type(c) == G_UNICODE_BREAK_ZERO_WIDTH_SPACE ? WordClass::Blank : WordClass::Mark;
+    case G_UNICODE_SPACE_SEPARATOR: return WordClass::Blank;
+    case G_UNICODE_LOWERCASE_LETTER:
+    case G_UNICODE_MODIFIER_LETTER:
+    case G_UNICODE_OTHER_LETTER:
+    case G_UNICODE_TITLECASE_LETTER:
+    case G_UNICODE_UPPERCASE_LETTER:
+    case G_UNICODE_DECIMAL_NUMBER:
+    case G_UNICODE_LETTER_NUMBER:
+    case G_UNICODE_OTHER_NUMBER:
+    case G_UNICODE_SPACING_MARK:
+    case G_UNICODE_ENCLOSING_MARK:
+    case G_UNICODE_NON_SPACING_MARK:
+    case G_UNICODE_CONNECT_PUNCTUATION: break;
+    default: return g_unichar_break_type(c) == G_UNICODE_BREAK_ZERO_WIDTH_SPACE ? WordClass::Blank : WordClass::Mark;
     }
     switch (g_unichar_get_script(c)) {
-    case G_UNICODE_SCRIPT_HAN:
-        return WordClass::Ideograph;
-    case G_UNICODE_SCRIPT_HIRAGANA:
-        return WordClass::Hiragana;
-    case G_UNICODE_SCRIPT_KATAKANA:
-        return WordClass::Katakana;
-    default:
-        return WordClass::Letter;
+    case G_UNICODE_SCRIPT_HAN: return WordClass::Ideograph;
+    case G_UNICODE_SCRIPT_HIRAGANA: return WordClass::Hiragana;
+    case G_UNICODE_SCRIPT_KATAKANA: return WordClass::Katakana;
+    default: return WordClass::Letter;
     }
 }
 
 const char* ControlName(unsigned char byte)
 {
     static constexpr const char* kNames[] = {
-        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", nullptr, nullptr, "VT", "FF", nullptr, "SO", "SI",
-        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US",
+        "NUL", "SOH", "STX",   "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  nullptr, nullptr,
+        "VT",  "FF",  nullptr, "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4",   "NAK",
+        "SYN", "ETB", "CAN",   "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",
     };
     if (byte == 0x7F)
         return "DEL";

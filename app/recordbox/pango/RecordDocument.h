@@ -10,7 +10,7 @@
 // here, so the layout always follows it.
 class RecordDocument {
 public:
-    explicit RecordDocument(TextMeasure& measure) : layout_(text_, measure) {}
+    explicit RecordDocument(TextMeasure& measure) : layout_(text_, measure) { }
     RecordDocument(const RecordDocument&) = delete;
     RecordDocument& operator=(const RecordDocument&) = delete;
 

@@ -28,25 +28,29 @@ bool RecordEditor::Key(EditKey key, int modifiers)
                   alt = EditModifier::kAlt;
     static const KeyBinding bindings[] = {
         // Moving the caret; with a selection and no Shift, Left and Right go to its ends.
-        {K::Left, none, shift, [](E& e, bool s) {
+        {K::Left, none, shift,
+         [](E& e, bool s) {
              e.MoveCaret(e.HasSelection() && !s ? e.SelectionStart() : e.Text().PreviousCharacter(e.caret_), s);
          }},
-        {K::Left, ctrl, shift, [](E& e, bool s) {
+        {K::Left, ctrl, shift,
+         [](E& e, bool s) {
              e.MoveCaret(e.HasSelection() && !s ? e.SelectionStart() : e.Text().PreviousWord(e.caret_), s);
          }},
-        {K::Right, none, shift, [](E& e, bool s) {
+        {K::Right, none, shift,
+         [](E& e, bool s) {
              e.MoveCaret(e.HasSelection() && !s ? e.SelectionEnd() : e.Text().NextCharacter(e.caret_), s);
          }},
-        {K::Right, ctrl, shift, [](E& e, bool s) {
-             e.MoveCaret(e.HasSelection() && !s ? e.SelectionEnd() : e.Text().NextWord(e.caret_), s);
-         }},
+        {K::Right, ctrl, shift,
+         [](E& e, bool s) { e.MoveCaret(e.HasSelection() && !s ? e.SelectionEnd() : e.Text().NextWord(e.caret_), s); }},
         {K::Up, none, shift | ctrl, [](E& e, bool s) { e.MoveLines(-1, s); }},
         {K::Down, none, shift | ctrl, [](E& e, bool s) { e.MoveLines(1, s); }},
-        {K::PageUp, none, shift | ctrl, [](E& e, bool s) {
+        {K::PageUp, none, shift | ctrl,
+         [](E& e, bool s) {
              e.view_.ScrollPage(-1);
              e.MoveLines(-static_cast<std::ptrdiff_t>(e.view_.PageLines()), s);
          }},
-        {K::PageDown, none, shift | ctrl, [](E& e, bool s) {
+        {K::PageDown, none, shift | ctrl,
+         [](E& e, bool s) {
              e.view_.ScrollPage(1);
              e.MoveLines(static_cast<std::ptrdiff_t>(e.view_.PageLines()), s);
          }},
@@ -57,24 +61,25 @@ bool RecordEditor::Key(EditKey key, int modifiers)
 
         // Deleting: a selection, or one code point back (as GTK does: a mark at a time),
         // one character forward, or to the next word's edge.
-        {K::Backspace, none, shift, [](E& e, bool) {
-             e.DeleteOr(e.Text().PreviousCodePoint(e.caret_), e.caret_, Edit::Backspace);
-         }},
-        {K::Backspace, ctrl, shift, [](E& e, bool) { e.DeleteOr(e.Text().PreviousWord(e.caret_), e.caret_, Edit::Other); }},
+        {K::Backspace, none, shift,
+         [](E& e, bool) { e.DeleteOr(e.Text().PreviousCodePoint(e.caret_), e.caret_, Edit::Backspace); }},
+        {K::Backspace, ctrl, shift,
+         [](E& e, bool) { e.DeleteOr(e.Text().PreviousWord(e.caret_), e.caret_, Edit::Other); }},
         {K::Delete, shift, none, [](E& e, bool) { e.Cut(); }},
-        {K::Delete, none, none, [](E& e, bool) { e.DeleteOr(e.caret_, e.Text().NextCharacter(e.caret_), Edit::Delete); }},
+        {K::Delete, none, none,
+         [](E& e, bool) { e.DeleteOr(e.caret_, e.Text().NextCharacter(e.caret_), Edit::Delete); }},
         {K::Delete, ctrl, shift, [](E& e, bool) { e.DeleteOr(e.caret_, e.Text().NextWord(e.caret_), Edit::Other); }},
 
         // A line break the user types is CR LF; pasted and imported text is not touched.
-        {K::Return, none, shift | ctrl, [](E& e, bool) {
-             e.Replace(e.SelectionStart(), e.SelectionEnd(), "\r\n", Edit::Typing);
-         }},
+        {K::Return, none, shift | ctrl,
+         [](E& e, bool) { e.Replace(e.SelectionStart(), e.SelectionEnd(), "\r\n", Edit::Typing); }},
         // Tab moves on to the next control, as in any text box of a form; Ctrl+Tab types
         // a tab, as in GTK's text boxes.
         {K::Tab, none, shift | alt, [](E& e, bool s) { e.view_.FocusNext(s); }},
         {K::Tab, ctrl, none, [](E& e, bool) { e.Replace(e.SelectionStart(), e.SelectionEnd(), "\t", Edit::Typing); }},
         // Insert toggles typing over the character after the caret.
-        {K::Insert, none, none, [](E& e, bool) {
+        {K::Insert, none, none,
+         [](E& e, bool) {
              e.overwrite_ = !e.overwrite_;
              e.view_.OverwriteSwitched();
          }},

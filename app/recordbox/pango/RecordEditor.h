@@ -15,7 +15,7 @@
 // the typing before it (see RecordText::Edit); the view is told of each.
 class RecordEditor {
 public:
-    RecordEditor(RecordDocument& document, RecordView& view) : document_(document), view_(view) {}
+    RecordEditor(RecordDocument& document, RecordView& view) : document_(document), view_(view) { }
     RecordEditor(const RecordEditor&) = delete;
     RecordEditor& operator=(const RecordEditor&) = delete;
 

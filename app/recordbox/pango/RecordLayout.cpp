@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kLongestRun = 24; // bytes; records repeat runs this short
+constexpr std::size_t kLongestRun = 24;          // bytes; records repeat runs this short
 constexpr std::size_t kRememberedRuns = 1 << 16; // in each of the two memories
 
 } // namespace
@@ -74,9 +74,8 @@ void RecordLayout::Remember(std::string_view bytes, const std::vector<CaretStop>
 
 RecordLayout::Runs::Runs(RecordLayout& layout, std::size_t from, std::size_t to, double x, Line* line,
                          std::size_t block)
-    : layout_(layout), from_(from), to_(to), x_(x), line_(line),
-      lineStart_(line ? from - line->at[block] : from), block_(block),
-      blockEnd_(line ? from + line->blocks[block].length : to)
+    : layout_(layout), from_(from), to_(to), x_(x), line_(line), lineStart_(line ? from - line->at[block] : from),
+      block_(block), blockEnd_(line ? from + line->blocks[block].length : to)
 {
 }
 
@@ -146,7 +145,8 @@ std::size_t RecordLayout::BlockOfByte(Line& line, std::size_t offset)
 {
     const std::size_t last = line.blocks.size() - 1;
     BlockAt(line, last + 1);
-    const auto after = std::upper_bound(line.at.begin(), line.at.begin() + static_cast<std::ptrdiff_t>(last + 1), offset);
+    const auto after =
+        std::upper_bound(line.at.begin(), line.at.begin() + static_cast<std::ptrdiff_t>(last + 1), offset);
     return static_cast<std::size_t>(after - line.at.begin()) - 1;
 }
 
@@ -290,7 +290,8 @@ double RecordLayout::EstimatedWidth(std::size_t line)
     double x = blocks.x[blocks.xKnown - 1];
     for (std::size_t i = blocks.xKnown - 1; i < blocks.blocks.size(); ++i) {
         const Block& block = blocks.blocks[i];
-        x = block.known != Known::Nothing ? block.advance.End(x, tab_) : x + perByte * static_cast<double>(block.length);
+        x = block.known != Known::Nothing ? block.advance.End(x, tab_)
+                                          : x + perByte * static_cast<double>(block.length);
     }
     return x;
 }

@@ -51,7 +51,7 @@ class RecordLayout {
     };
 
 public:
-    RecordLayout(const RecordText& text, TextMeasure& measure) : text_(text), measure_(measure), widths_(measure) {}
+    RecordLayout(const RecordText& text, TextMeasure& measure) : text_(text), measure_(measure), widths_(measure) { }
 
     // After the font changed: everything is measured anew; `tab` is a tab stop's width.
     // A control character (see ControlName) is a run of its own, half a tab stop wide,
@@ -119,8 +119,8 @@ private:
     // as that, the blocks before it estimated where they are not measured.
     std::size_t BlockAt(Line& line, std::size_t block);
     double BlockX(Line& line, std::size_t start, std::size_t block);
-    std::size_t BlockOfByte(Line& line, std::size_t offset);           // from the line's start
-    std::size_t BlockOfX(Line& line, std::size_t start, double x);     // measures those near x
+    std::size_t BlockOfByte(Line& line, std::size_t offset);       // from the line's start
+    std::size_t BlockOfX(Line& line, std::size_t start, double x); // measures those near x
     void Estimate(Line& line, std::size_t start, std::size_t block);
     void Measure(Line& line, std::size_t start, std::size_t block);
     // Measures the block and those before it within kSteady.
@@ -141,6 +141,6 @@ private:
     // The runs measured lately and before: when the first fills it becomes the second, so
     // the runs in use stay and only those unused for a while are forgotten.
     RunMemory recent_, older_;
-    std::unordered_map<std::size_t, Line> lines_; // long lines, by line number
+    std::unordered_map<std::size_t, Line> lines_;         // long lines, by line number
     std::optional<std::pair<std::size_t, double>> lastX_; // the last position asked for, and its x
 };

@@ -144,4 +144,3 @@ void RecordLayout::LinesChanged(const RecordText::Change& change)
         keep(newLast, {}, text_.LineStart(newLast), newEnd - suffixLength, suffix);
     }
 }
-

@@ -203,8 +203,7 @@ RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::st
 {
     to = std::min(to, bytes_.size());
     from = std::min(from, to);
-    if (from == to && with.empty())
-    {
+    if (from == to && with.empty()) {
         const std::size_t line = LineOf(from);
         return Change{from, 0, 0, line, false, line};
     }
@@ -215,8 +214,7 @@ RecordText::Change RecordText::Replace(std::size_t from, std::size_t to, std::st
     else if (last && edit == Edit::Overwrite && last->at + last->inserted.size() == from) {
         last->removed.append(bytes_, from, to - from);
         last->inserted.append(with);
-    }
-    else if (last && edit == Edit::Backspace && removes && last->inserted.empty() && to == last->at) {
+    } else if (last && edit == Edit::Backspace && removes && last->inserted.empty() && to == last->at) {
         last->removed.insert(0, bytes_, from, to - from);
         last->at = from;
     } else if (last && edit == Edit::Delete && removes && last->inserted.empty() && from == last->at)

@@ -23,13 +23,13 @@ public:
     // The caret goes after the new bytes.
     struct Change {
         std::size_t at = 0, removed = 0, inserted = 0;
-        std::size_t line = 0;        // the line that holds `at`
-        bool linesChanged = false;   // line breaks came or went
+        std::size_t line = 0;      // the line that holds `at`
+        bool linesChanged = false; // line breaks came or went
         // The lines the change falls in: lines [firstLine, firstLine + linesRemoved] of
         // the text before it became [firstLine, firstLine + linesInserted]; those before
         // are as they were, those after moved by the difference.
         std::size_t firstLine = 0, linesRemoved = 0, linesInserted = 0;
-        bool whole = false;          // the whole text was replaced
+        bool whole = false; // the whole text was replaced
     };
 
     Change Assign(std::string bytes); // forgets what could be undone

@@ -42,7 +42,8 @@ TEST_F(RecordBoxWindow, NothingIsDrawnOverTheScrollBars)
         const bool text = p[0] < 64 && p[1] < 64 && p[2] < 64;
         return text || (near(p[0], selection.Red()) && near(p[1], selection.Green()) && near(p[2], selection.Blue()));
     };
-    for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(Scrolled()), gtk_scrolled_window_get_hscrollbar(Scrolled())}) {
+    for (GtkWidget* bar :
+         {gtk_scrolled_window_get_vscrollbar(Scrolled()), gtk_scrolled_window_get_hscrollbar(Scrolled())}) {
         const std::vector<guchar> pixels = Screen(OnScreen(bar));
         std::size_t drawnOver = 0;
         for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
@@ -62,7 +63,8 @@ TEST_F(RecordBoxWindow, TroughClicksPageOrJumpAsTheDesktopSays)
     GtkSettings* settings = gtk_widget_get_settings(bar);
     gboolean warps = FALSE;
     g_object_get(settings, "gtk-primary-button-warps-slider", &warps, nullptr);
-    const std::size_t page = box->GetClientSize().y / static_cast<std::size_t>(box->PointFromPosition(Record(1).size()).y);
+    const std::size_t page =
+        box->GetClientSize().y / static_cast<std::size_t>(box->PointFromPosition(Record(1).size()).y);
     ASSERT_GT(page, 5u);
 
     struct Case {
@@ -132,7 +134,9 @@ TEST_F(RecordBoxWindow, TripleClickSelectsTheLineAndDoubleClickDragSelectsWords)
         const wxPoint at = box->PointFromPosition(position);
         return std::to_string(origin.x + at.x + 3) + " " + std::to_string(origin.y + at.y + 5);
     };
-    const auto selected = [&] { return record.substr(box->GetSelectionStart(), box->GetSelectionEnd() - box->GetSelectionStart()); };
+    const auto selected = [&] {
+        return record.substr(box->GetSelectionStart(), box->GetSelectionEnd() - box->GetSelectionStart());
+    };
     const std::size_t second = record.find("second"), words = record.find("words"), first = record.find("first");
 
     struct Case {
@@ -143,11 +147,13 @@ TEST_F(RecordBoxWindow, TripleClickSelectsTheLineAndDoubleClickDragSelectsWords)
     const Case cases[] = {
         {"triple click", "mousemove " + screen(second + 1) + " click --repeat 3 --delay 60 1",
          "(;W[dp]C[second line of words])\r\n"},
-        {"double click, drag forward", "mousemove " + screen(second + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " +
-                                           screen(words + 1) + " sleep 0.2 mouseup 1",
+        {"double click, drag forward",
+         "mousemove " + screen(second + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " + screen(words + 1) +
+             " sleep 0.2 mouseup 1",
          "second line of words"},
-        {"double click, drag back", "mousemove " + screen(words + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " +
-                                        screen(first + 2) + " sleep 0.2 mouseup 1",
+        {"double click, drag back",
+         "mousemove " + screen(words + 2) + " click 1 mousedown 1 sleep 0.2 mousemove " + screen(first + 2) +
+             " sleep 0.2 mouseup 1",
          "first line])\r\n(;W[dp]C[second line of words"},
     };
     for (const Case& c : cases) {
@@ -175,9 +181,9 @@ TEST_F(RecordBoxWindow, ASelectionDraggedElsewhereMovesThere)
     const std::size_t start = record.find("C["), end = record.find(";B[qq]");
     struct Case {
         const char* name;
-        std::size_t to;      // where it is let go
-        const char* keys;    // held meanwhile
-        std::string after;   // the record then
+        std::size_t to;    // where it is let go
+        const char* keys;  // held meanwhile
+        std::string after; // the record then
         std::string selected;
     };
     const Case cases[] = {
@@ -278,7 +284,8 @@ TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
     const GdkRectangle origin = OnScreen(box->m_wxwindow);
     const wxPoint after = box->PointFromPosition(record.size());
     const auto caretInk = [&] {
-        const std::vector<guchar> pixels = Screen(GdkRectangle{origin.x + after.x, origin.y + after.y, 1, box->GetLineHeight()});
+        const std::vector<guchar> pixels =
+            Screen(GdkRectangle{origin.x + after.x, origin.y + after.y, 1, box->GetLineHeight()});
         return std::count_if(pixels.begin(), pixels.end(), [](guchar level) { return level < 128; });
     };
     ASSERT_EQ(caretInk(), 0);
@@ -297,8 +304,8 @@ TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
 
     struct Case {
         const char* name;
-        const char* keys;   // held once the drag has begun
-        bool moved;         // whether the box loses the selection
+        const char* keys; // held once the drag has begun
+        bool moved;       // whether the box loses the selection
     };
     for (const Case& c : {Case{"moved with Shift", "shift", true}, Case{"copied", "", false}}) {
         SCOPED_TRACE(c.name);
@@ -349,11 +356,11 @@ TEST_F(RecordBoxWindow, TextIsDraggedToAndFromOtherTextBoxes)
         other->ChangeValue(wxString::FromUTF8(others));
         Pump(std::chrono::milliseconds(600));
         const std::function<void()>* change = &c.change;
-        const gulong handler = g_signal_connect(box->m_wxwindow, "drag-begin",
-                                                G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer made) {
-                                                    (*static_cast<const std::function<void()>*>(made))();
-                                                }),
-                                                const_cast<std::function<void()>*>(change));
+        const gulong handler =
+            g_signal_connect(box->m_wxwindow, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer made) {
+                                 (*static_cast<const std::function<void()>*>(made))();
+                             }),
+                             const_cast<std::function<void()>*>(change));
         if (c.back)
             drag({inBox(start + 3), inBox(start + 6), inView(4), inView(2), inBox(2, 6), inBox(2)}, "");
         else
@@ -374,8 +381,10 @@ TEST_F(RecordBoxWindow, ADropThatNeverEndsGivesTheBoxBack)
 {
     const GdkRectangle origin = OnScreen(box->m_wxwindow);
     const int targetX = origin.x + origin.width + 40, targetY = origin.y;
-    FILE* target = ::popen((std::string(X11_HELPER) + " hang-drop " + std::to_string(targetX) + " " +
-                            std::to_string(targetY) + " 150 150").c_str(), "r");
+    FILE* target = ::popen(
+        (std::string(X11_HELPER) + " hang-drop " + std::to_string(targetX) + " " + std::to_string(targetY) + " 150 150")
+            .c_str(),
+        "r");
     ASSERT_NE(target, nullptr);
     char line[16] = {};
     ASSERT_NE(std::fgets(line, sizeof line, target), nullptr);
@@ -410,7 +419,11 @@ TEST_F(RecordBoxWindow, ADropThatNeverEndsGivesTheBoxBack)
 // picture of controls.
 TEST_F(RecordBoxWindow, ControlCharactersShowTheirNames)
 {
-    const std::string record = "(;C[a\x01" "b\x1b" "c\x7f" "d\x01" "e])";
+    const std::string record = "(;C[a\x01"
+                               "b\x1b"
+                               "c\x7f"
+                               "d\x01"
+                               "e])";
     box->SetBytes(record);
     box->SetCaretWidth(0);
     box->SetLook(wxFont(wxFontInfo(16).FaceName("IPAGothic")), *wxBLACK);
@@ -493,22 +506,26 @@ TEST_F(RecordBoxWindow, CharactersOfSeveralCodePointsAreMeasuredAsDrawn)
 // over the character after the caret, up to the line's end, undone as one step.
 TEST_F(RecordBoxWindow, CtrlTabTypesATabAndInsertTogglesOverwrite)
 {
-    box->SetBytes("(;C[ab\xcc\x81" "c]\r\n)");
+    box->SetBytes("(;C[ab\xcc\x81"
+                  "c]\r\n)");
     box->SetFocus();
     box->GotoPos(4);
     Key(WXK_TAB, wxMOD_CONTROL);
-    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81"
+                               "c]\r\n)");
 
     Key(WXK_INSERT);
     for (const int typed : {'x', 'y', 'z', 'w', 'v'})
         Key(typed, wxMOD_NONE, wxEVT_CHAR);
     EXPECT_EQ(box->GetBytes(), "(;C[\txyzwv\r\n)") << "b with its mark is one character; the line break stays";
     Key('Z', wxMOD_CONTROL);
-    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81" "c]\r\n)");
+    EXPECT_EQ(box->GetBytes(), "(;C[\tab\xcc\x81"
+                               "c]\r\n)");
     box->GotoPos(5);
     Key(WXK_INSERT); // back to putting in
     Key('q', wxMOD_NONE, wxEVT_CHAR);
-    EXPECT_EQ(box->GetBytes(), "(;C[\tqab\xcc\x81" "c]\r\n)");
+    EXPECT_EQ(box->GetBytes(), "(;C[\tqab\xcc\x81"
+                               "c]\r\n)");
 }
 
 // A scroll bar with nothing to scroll looks disabled, as GTK's own text view's does.

@@ -110,13 +110,19 @@ TEST_F(InputMethodWindow, CompositionsCommitAtTheCaretAsOneStep)
         std::string bytes;
     };
     const Case cases[] = {
-        {"ctrl+shift+u 3 0 4 2 space", "a\xE3\x81\x82" "b"},
-        {"ctrl+shift+u 3 0 4 4 BackSpace 2 Return", "a\xE3\x81\x82" "b"}, // Return commits, no line break
-        {"ctrl+shift+u 3 0 Left Right Home 4 2 space", "a\xE3\x81\x82" "b"},
-        {"ctrl+shift+u 1 f 6 0 0 space", "a\xF0\x9F\x98\x80" "b"},
+        {"ctrl+shift+u 3 0 4 2 space", "a\xE3\x81\x82"
+                                       "b"},
+        {"ctrl+shift+u 3 0 4 4 BackSpace 2 Return", "a\xE3\x81\x82"
+                                                    "b"}, // Return commits, no line break
+        {"ctrl+shift+u 3 0 Left Right Home 4 2 space", "a\xE3\x81\x82"
+                                                       "b"},
+        {"ctrl+shift+u 1 f 6 0 0 space", "a\xF0\x9F\x98\x80"
+                                         "b"},
         {"ctrl+shift+u 3 0 4 2 Escape", "ab"}, // given up: nothing goes in
-        {"dead_acute e", "a\xC3\xA9" "b"},
-        {"Multi_key o c", "a\xC2\xA9" "b"},
+        {"dead_acute e", "a\xC3\xA9"
+                         "b"},
+        {"Multi_key o c", "a\xC2\xA9"
+                          "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -166,7 +172,8 @@ TEST_F(InputMethodWindow, TheCompositionShowsUnderlinedAtTheCaret)
     EXPECT_GT(composed.inkAfter, 10) << "the rest of the line is not after the composition";
 
     Keys("space");
-    EXPECT_EQ(box->GetBytes(), "a\xE3\x81\x82" "b");
+    EXPECT_EQ(box->GetBytes(), "a\xE3\x81\x82"
+                               "b");
     EXPECT_LT(underline().width, 12) << "the underline stayed after the commit";
 }
 
@@ -234,7 +241,8 @@ TEST_F(InputMethodWindow, LosingTheFocusOrTheBoxEndsTheComposition)
     box->GotoPos(1);
     Keys("ctrl+shift+u 3 0");
     const wxPoint end = box->ClientToScreen(box->PointFromPosition(box->GetLength()) + wxPoint(2, 5));
-    ASSERT_EQ(ShellWhilePumping("xdotool mousemove " + std::to_string(end.x) + " " + std::to_string(end.y) + " click 1"), 0);
+    ASSERT_EQ(
+        ShellWhilePumping("xdotool mousemove " + std::to_string(end.x) + " " + std::to_string(end.y) + " click 1"), 0);
     Pump();
     Keys("4");
     EXPECT_EQ(box->GetBytes(), "a42 b4") << "the composition went on after a click";

@@ -53,15 +53,18 @@ protected:
     {
         if (std::string(name) == "text-caret-moved")
             g_signal_connect(accessible, name, G_CALLBACK(+[](AtkText*, gint offset, gpointer self) {
-                                 static_cast<RecordBoxAccessible*>(self)->told.push_back("caret " + std::to_string(offset));
-                             }), this);
+                                 static_cast<RecordBoxAccessible*>(self)->told.push_back("caret " +
+                                                                                         std::to_string(offset));
+                             }),
+                             this);
         else
             g_signal_connect(accessible, name, G_CALLBACK(+[](AtkText* object, gint start, gint length, gpointer self) {
                                  gchar* now = atk_text_get_text(object, start, start + length);
                                  static_cast<RecordBoxAccessible*>(self)->told.push_back(
                                      std::to_string(start) + " " + std::to_string(length) + " " + now);
                                  g_free(now);
-                             }), this);
+                             }),
+                             this);
     }
 
     wxFrame* frame = nullptr;
@@ -127,9 +130,12 @@ TEST_F(RecordBoxAccessible, TellsEditsOnceReadAndTheRemovedTextBeforeItGoes)
     // An edit through EditableText, over bytes that are no text.
     atk_editable_text_delete_text(ATK_EDITABLE_TEXT(accessible), 11, 12);
     const std::vector<std::string> expected = {
-        "13 1 b", "caret 14",                         // typed
-        "12 2 ab", "caret 12",                       // undone: told while still there
-        "11 1 \xef\xbf\xbd", "caret 11",              // EditableText
+        "13 1 b",
+        "caret 14", // typed
+        "12 2 ab",
+        "caret 12", // undone: told while still there
+        "11 1 \xef\xbf\xbd",
+        "caret 11", // EditableText
     };
     EXPECT_EQ(told, expected);
     EXPECT_EQ(box->GetBytes(), "(;PB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]C[{]\r\n;B[pd]\x1b)");
@@ -161,12 +167,8 @@ TEST_F(RecordBoxAccessible, InsertsNoMoreOfAClientsStringThanItHolds)
         gint length;
         std::string inserted;
     } cases[] = {
-        {memory.c_str(), 100000, "ab"},
-        {memory.c_str(), 200, "ab"},
-        {memory.c_str(), -1, "ab"},
-        {memory.c_str(), -7, "ab"},
-        {memory.c_str(), 1, "a"},
-        {memory.c_str(), 0, ""},
+        {memory.c_str(), 100000, "ab"},  {memory.c_str(), 200, "ab"}, {memory.c_str(), -1, "ab"},
+        {memory.c_str(), -7, "ab"},      {memory.c_str(), 1, "a"},    {memory.c_str(), 0, ""},
         {"\xe6\x9c\xac", 2, "\xe6\x9c"}, // bytes as they come, even cut short
     };
     for (const auto& c : cases) {
@@ -174,7 +176,8 @@ TEST_F(RecordBoxAccessible, InsertsNoMoreOfAClientsStringThanItHolds)
         gint position = 2;
         atk_editable_text_insert_text(ATK_EDITABLE_TEXT(accessible), c.string, c.length, &position);
         const std::string expected = kRecord.substr(0, 2) + c.inserted + kRecord.substr(2);
-        EXPECT_TRUE(box->GetBytes() == expected) << c.length << ": " << box->GetLength() << " bytes"; // not the memory past it
+        EXPECT_TRUE(box->GetBytes() == expected)
+            << c.length << ": " << box->GetLength() << " bytes";                   // not the memory past it
         EXPECT_EQ(position, 2 + static_cast<gint>(c.inserted.size())) << c.length; // each byte here a character
     }
 }
@@ -190,7 +193,8 @@ TEST_F(RecordBoxAccessible, AnswersPointsAndRectanglesAnywhere)
                 EXPECT_EQ(atk_text_get_offset_at_point(text, x, y, coords), -1) << x << " " << y;
         for (const gint x : far) {
             AtkTextRectangle rect{x, x, INT_MAX, INT_MAX};
-            AtkTextRange** ranges = atk_text_get_bounded_ranges(text, &rect, coords, ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE);
+            AtkTextRange** ranges =
+                atk_text_get_bounded_ranges(text, &rect, coords, ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE);
             atk_text_free_ranges(ranges);
         }
     }
@@ -233,8 +237,9 @@ TEST_F(RecordBoxAccessible, GivesTheTextWithinARectangle)
         std::vector<Range> got;
         for (AtkTextRange** range = ranges; range && *range; ++range) {
             got.emplace_back((*range)->start_offset, (*range)->end_offset);
-            EXPECT_EQ((*range)->content, shown.substr(static_cast<std::size_t>((*range)->start_offset),
-                                                      static_cast<std::size_t>((*range)->end_offset - (*range)->start_offset)));
+            EXPECT_EQ((*range)->content,
+                      shown.substr(static_cast<std::size_t>((*range)->start_offset),
+                                   static_cast<std::size_t>((*range)->end_offset - (*range)->start_offset)));
             EXPECT_EQ((*range)->bounds.x, extents((*range)->start_offset).x);
             EXPECT_EQ((*range)->bounds.y, extents((*range)->start_offset).y);
         }
@@ -265,7 +270,8 @@ TEST_F(RecordBoxAccessible, ARectangleCostsWhatItHolds)
     atk_text_get_character_extents(text, 3, &rect.x, &rect.y, &rect.width, &rect.height, ATK_XY_WINDOW);
     rect.width = 200;
     measured = 0;
-    AtkTextRange** ranges = atk_text_get_bounded_ranges(text, &rect, ATK_XY_WINDOW, ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE);
+    AtkTextRange** ranges =
+        atk_text_get_bounded_ranges(text, &rect, ATK_XY_WINDOW, ATK_TEXT_CLIP_NONE, ATK_TEXT_CLIP_NONE);
     iface->get_character_extents = extents;
     ASSERT_TRUE(ranges && ranges[0]);
     EXPECT_EQ(ranges[0]->start_offset, 3);

@@ -79,19 +79,37 @@ TEST(GameReader, FollowsTheMainLineWithSetupCapturesAndPasses)
     };
     const std::vector<Case> cases = {
         {"moves along the first children, variations passed over",
-         "(;SZ[3];B[aa](;W[bb];B[cc])(;W[cc];B[bb]))", 3, {"x..", ".o.", "..x"}, {"...", "...", "..."}},
+         "(;SZ[3];B[aa](;W[bb];B[cc])(;W[cc];B[bb]))",
+         3,
+         {"x..", ".o.", "..x"},
+         {"...", "...", "..."}},
         {"setup before the move of its node: AE, then AB, then AW",
-         "(;SZ[3]AB[aa][bb]AW[cc];AE[aa]AB[ca]W[aa])", 1, {"o.x", ".x.", "..o"}, {"x..", ".x.", "..o"}},
+         "(;SZ[3]AB[aa][bb]AW[cc];AE[aa]AB[ca]W[aa])",
+         1,
+         {"o.x", ".x.", "..o"},
+         {"x..", ".x.", "..o"}},
         {"a rectangle of setup stones", "(;SZ[3]AB[aa:bc])", 0, {"xx.", "xx.", "xx."}, {"xx.", "xx.", "xx."}},
         {"a capture", "(;SZ[3];B[ba];W[aa];B[ab])", 3, {".x.", "x..", "..."}, {"...", "...", "..."}},
         {"passes count as moves: empty, tt on a small board, off the board",
-         "(;SZ[3];B[];W[tt];B[zz];W[bb])", 4, {"...", ".o.", "..."}, {"...", "...", "..."}},
+         "(;SZ[3];B[];W[tt];B[zz];W[bb])",
+         4,
+         {"...", ".o.", "..."},
+         {"...", "...", "..."}},
         {"tt on a board larger than 19 is a point (off this one)", "(;SZ[21];B[tt])", 1, {}, {}},
         {"a node without its semicolon, and old long names",
-         "(SZ[3]AddBlack[aa];White[cc])", 1, {"x..", "...", "..o"}, {"x..", "...", "..."}},
-        {"junk around the game and a stray bracket", "junk [ (;SZ[3]];B[bb]])", 1, {"...", ".x.", "..."},
+         "(SZ[3]AddBlack[aa];White[cc])",
+         1,
+         {"x..", "...", "..o"},
+         {"x..", "...", "..."}},
+        {"junk around the game and a stray bracket",
+         "junk [ (;SZ[3]];B[bb]])",
+         1,
+         {"...", ".x.", "..."},
          {"...", "...", "..."}},
-        {"an escaped bracket inside a comment", "(;SZ[3]C[a \\] b];B[aa]C[\\\\];W[cc])", 2, {"x..", "...", "..o"},
+        {"an escaped bracket inside a comment",
+         "(;SZ[3]C[a \\] b];B[aa]C[\\\\];W[cc])",
+         2,
+         {"x..", "...", "..o"},
          {"...", "...", "..."}},
         {"a move in the root", "(;SZ[3]B[bb];W[aa])", 2, {"o..", ".x.", "..."}, {"...", ".x.", "..."}},
         {"a bad size gives 19 by 19", "(;SZ[0];B[aa])", 1, {}, {}},
@@ -119,8 +137,8 @@ TEST(GameReader, TakesTheFirstValueOfEachFieldOfTheRoot)
              "PC[Tokyo];PB[not the root])(;PB[Second])");
     ASSERT_EQ(summary.games.size(), 2u);
     const auto& info = summary.games[0].info;
-    const std::vector<std::string> expected = {"Black \\] one", "3d", "White", "2k", "2024-01-02", "Cup", "2",
-                                               "B+R", "6.5", "2", "Tokyo"};
+    const std::vector<std::string> expected = {"Black \\] one", "3d",  "White", "2k",   "2024-01-02", "Cup", "2",
+                                               "B+R",           "6.5", "2",     "Tokyo"};
     EXPECT_EQ(std::vector<std::string>(info.begin(), info.end()), expected);
     EXPECT_EQ(summary.games[1].info[static_cast<std::size_t>(InfoField::PB)], "Second");
     EXPECT_FALSE(summary.cutOff);
@@ -128,7 +146,8 @@ TEST(GameReader, TakesTheFirstValueOfEachFieldOfTheRoot)
 
 TEST(GameReader, ReadsWhatARecordCutOffHolds)
 {
-    for (const std::string record : {"(;SZ[3];B[aa];W[cc]C[stops here", "(;SZ[3];B[aa];W[cc]", "(;SZ[3];B[aa](;W[cc]"}) {
+    for (const std::string record :
+         {"(;SZ[3];B[aa];W[cc]C[stops here", "(;SZ[3];B[aa];W[cc]", "(;SZ[3];B[aa](;W[cc]"}) {
         const RecordSummary summary = Read(record);
         EXPECT_TRUE(summary.cutOff) << record;
         ASSERT_EQ(summary.games.size(), 1u) << record;
@@ -149,8 +168,8 @@ TEST(GameReader, PairsTheBytesOfDoubleByteText)
     };
     const std::vector<Case> cases = {
         {"Shift-JIS by CA", "(;CA[Shift_JIS]PB[\x83\x5C]PW[x];B[aa])", "\x83\x5C", 1},
-        {"Shift-JIS by its bytes", "(;PB[\x90\x5C\x83\x5C\x82\xA0]C[\x83\x5C];B[aa];W[bb])",
-         "\x90\x5C\x83\x5C\x82\xA0", 2},
+        {"Shift-JIS by its bytes", "(;PB[\x90\x5C\x83\x5C\x82\xA0]C[\x83\x5C];B[aa];W[bb])", "\x90\x5C\x83\x5C\x82\xA0",
+         2},
         {"Big5 by CA", "(;CA[Big5]PB[\xA5\x5C];B[aa])", "\xA5\x5C", 1},
         {"UTF-8 has no ASCII inside its characters", "(;PB[\xE7\x94\xB3\\]];B[aa])", "\xE7\x94\xB3\\]", 1},
         {"Latin-1 letters stand alone", "(;PB[Ren\xE9];B[aa])", "Ren\xE9", 1},
@@ -171,10 +190,9 @@ TEST(GameReader, BoardSizeAsTheBoardPageTakesIt)
         std::pair<int, int> size;
     };
     const std::vector<Case> cases = {
-        {"", false, {19, 19}},      {"9", true, {9, 9}},         {" 13 ", true, {13, 13}},
-        {"7:9", true, {7, 9}},      {"7 : 9", true, {7, 9}},     {"52", true, {52, 52}},
-        {"53", true, {19, 19}},     {"0", true, {19, 19}},       {"abc", true, {19, 19}},
-        {"9:", true, {19, 19}},     {"1234567890", true, {19, 19}}, {"", true, {19, 19}},
+        {"", false, {19, 19}},   {"9", true, {9, 9}},    {" 13 ", true, {13, 13}},       {"7:9", true, {7, 9}},
+        {"7 : 9", true, {7, 9}}, {"52", true, {52, 52}}, {"53", true, {19, 19}},         {"0", true, {19, 19}},
+        {"abc", true, {19, 19}}, {"9:", true, {19, 19}}, {"1234567890", true, {19, 19}}, {"", true, {19, 19}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BoardSizeFrom(c.value, c.present), c.size) << c.value;

@@ -22,7 +22,10 @@ TEST(IndexEntry, WritesWordsAsJsonThatCannotEndItsScriptElement)
         EXPECT_EQ(JsonText(c.text), c.json) << c.text;
     // Bytes one character each: 0x83 0x5C as U+0083 and a backslash.
     EXPECT_EQ(JsonBytes("\x83\x5C<"), "\"\xC2\x83\\\\\\u003C\"");
-    EXPECT_EQ(ValidUtf8("a\xFF" "b\xE7\x94"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(ValidUtf8("a\xFF"
+                        "b\xE7\x94"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(IndexEntry, PercentEncodesNamesForTheirAddress)
@@ -45,7 +48,7 @@ TEST(IndexEntry, CodesThePositionElevenPointsToThreeDigits)
     game.position[360] = -1; // the last point: group 32, its ninth digit, 2 * 3^8 = 13122
     EXPECT_EQ(PositionCode(game).size(), 33u * 3);
     EXPECT_EQ(PositionCode(game).substr(96), "DNC");
-    game.position.assign(361, -1); // every digit 2: 3^11 - 1 = 177146 in every whole group
+    game.position.assign(361, -1);                     // every digit 2: 3^11 - 1 = 177146 in every whole group
     EXPECT_EQ(PositionCode(game).substr(0, 3), "rP6"); // 177146 = 43 * 4096 + 15 * 64 + 58
 }
 
@@ -58,6 +61,7 @@ TEST(IndexEntry, RecordPartsForGamesAndForRecordsWithout)
     EXPECT_EQ(RecordPartFromBytes("(;SZ[2]PB[<b>];B[aa])", ShownPosition::Last),
               "\"\",0,[[\"\\u003Cb\\u003E\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,2,2,\"AAB\"]]");
     EXPECT_EQ(RecordPartFromBytes("(;CA[Shift_JIS]SZ[2]PB[\x83\x5C]", ShownPosition::Last),
-              "\"CA[Shift_JIS]\xC2\x83\\\\]\",1,[[\"\xC2\x83\\\\\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0,2,2,\"\"]]");
+              "\"CA[Shift_JIS]\xC2\x83\\\\]\",1,[[\"\xC2\x83\\\\\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0,"
+              "2,2,\"\"]]");
     EXPECT_EQ(IndexEntry("a b", "a b", true, "\"!unreadable\""), "[\"a b\",\"a%20b\",1,\"!unreadable\"]");
 }

@@ -58,8 +58,7 @@ TEST(PositionSearch, TheCodeHoldsEachChangeOfTheMainLine)
         {"the same colour twice, and White first", "(;SZ[9];W[cc];W[dd];B[ee])", "!cc!ddee"},
         {"a capture, a suicide", "(;SZ[9];B[ba];W[aa];B[ab];W[aa])", "baaaab2aa4"},
         {"passes, empty and tt on a small board", "(;SZ[9];B[];W[tt];B[ia])", "--ia"},
-        {"setup alone, then with a move", "(;SZ[9]AB[aa][bb]AW[cc];AE[aa]AB[cc:cd]B[ee])",
-         "[+aabb=cc]{_aa+cccd]ee"},
+        {"setup alone, then with a move", "(;SZ[9]AB[aa][bb]AW[cc];AE[aa]AB[cc:cd]B[ee])", "[+aabb=cc]{_aa+cccd]ee"},
         {"setup that changes nothing is left out", "(;SZ[9]AB[aa];AB[aa];W[bb])", "[+aa]!bb"},
     };
     for (const Case& c : cases)
@@ -97,11 +96,11 @@ TEST(PositionSearch, PatternsFoundByEveryRule)
         {"on 13", "(;SZ[13];B[cc];W[gg];B[dc];W[dd];B[ge];W[ee])", "13:0,0:..../..../..xx/...o", "1:4:-1:1"},
         {"on 19", "(;B[cc];W[gg];B[dc];W[dd];B[ge];W[ee])", "19:0,0:..../..../..xx/...o", "1:4:-1:1"},
         {"only once a stone is taken", "(;SZ[9];B[ba];W[aa];B[ab];W[ii])", "9:0,0:.x./x../...", "1:3:-1:2"},
-        {"appears, is broken, appears again", "(;SZ[9];B[ba];W[ii];B[ab];W[aa];B[hh];W[ac];B[gg])",
-         "9:0,0:.x./x../...", "1:3:0:2"},
+        {"appears, is broken, appears again", "(;SZ[9];B[ba];W[ii];B[ab];W[aa];B[hh];W[ac];B[gg])", "9:0,0:.x./x../...",
+         "1:3:0:2"},
         {"any point", "(;SZ[9];B[ba];W[aa];B[ab];W[ii])", "9:0,0:-x/x-", "1:3:-1:2"},
-        {"an empty point that must be empty", "(;SZ[9];B[ba];W[ii];B[ab];W[aa];B[hh];W[ac];B[gg])",
-         "9:0,0:.x./x../o..", "1:6:-1:1"},
+        {"an empty point that must be empty", "(;SZ[9];B[ba];W[ii];B[ab];W[aa];B[hh];W[ac];B[gg])", "9:0,0:.x./x../o..",
+         "1:6:-1:1"},
         {"set up in the root", "(;SZ[9]AB[ba][ab]AW[ee];W[ii])", "9:0,0:.x./x../...", "1:0:-1:2"},
         {"a pass counts as a move, and is the next one", "(;SZ[9];B[ba];W[];B[ab];W[tt])", "9:0,0:.x./x../...",
          "1:3:-2:2"},
@@ -119,7 +118,8 @@ TEST(PositionSearch, PatternsReadAndWrittenAndRefused)
     for (const char* text : {"19:0,0:x", "19x13:3,0:x.-o/....:swap", "9:6,6:.../.../..."}) {
         EXPECT_EQ(PositionPatternText(Pattern(text)), text);
     }
-    for (const char* text : {"", "19", "19:0,0:", "19:0,0:xa", "19:0,0:xx/x", "19:17,0:xxx", "53:0,0:x", "9:0,0:x:sw"}) {
+    for (const char* text :
+         {"", "19", "19:0,0:", "19:0,0:xa", "19:0,0:xx/x", "19:17,0:xxx", "53:0,0:x", "9:0,0:x:sw"}) {
         std::string error;
         EXPECT_FALSE(ParsePositionPattern(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;

@@ -46,7 +46,9 @@ int main()
             std::ifstream in(argument, std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             const RecordBytes record = ExamineRecordBytes(bytes);
-            std::cout << (!in.good() && !in.eof() ? "unreadable" : record.plainUtf8 ? "utf8" : PairingName(record.pairing))
+            std::cout << (!in.good() && !in.eof() ? "unreadable"
+                          : record.plainUtf8      ? "utf8"
+                                                  : PairingName(record.pairing))
                       << '\n';
         } else {
             std::cout << "unknown command\n";

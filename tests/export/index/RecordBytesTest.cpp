@@ -61,8 +61,12 @@ TEST(RecordBytes, Utf16IsReadAsUtf8)
         {"big-endian", std::string("\xFE\xFF\x00(\x00;\x75\x33", 8), "(;\xE7\x94\xB3"},
         {"little-endian", std::string("\xFF\xFE(\x00;\x00\x33\x75", 8), "(;\xE7\x94\xB3"},
         {"a pair of surrogates", std::string("\xFE\xFF\xD8\x3D\xDE\x00", 6), "\xF0\x9F\x98\x80"},
-        {"a lone surrogate and an odd byte", std::string("\xFE\xFF\xD8\x3D\x00" "a\x00", 7),
-         "\xEF\xBF\xBD" "a\xEF\xBF\xBD"},
+        {"a lone surrogate and an odd byte",
+         std::string("\xFE\xFF\xD8\x3D\x00"
+                     "a\x00",
+                     7),
+         "\xEF\xBF\xBD"
+         "a\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
         const RecordBytes record = ExamineRecordBytes(c.bytes);
@@ -90,7 +94,7 @@ TEST(RecordBytes, ValidUtf8AsBrowsersDecideIt)
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"abc", true},           {"\xC3\xA9", true},      {"\xC0\x80", false},     {"\xE0\x80\x80", false},
+        {"abc", true},           {"\xC3\xA9", true},          {"\xC0\x80", false},        {"\xE0\x80\x80", false},
         {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xF0\x9F\x98\x80", true}, {"\xE7\x94", false},
         {"\x80", false},
     };

@@ -154,8 +154,8 @@ TEST(SiteIndex, ARemovedRecordLeavesTheIndexAndTheCacheReadsOnlyWhatChanged)
     };
     const std::vector<Step> steps = {
         {"nothing changed (the change times are still recent)", [] {}, 2, "Alpha", ""},
-        {"a record rewritten with the same size", [] { WriteBytes("SGF/b.sgf", "(;PB[Bet2];B[aa])"); }, 2,
-         "Bet2", "Beta"},
+        {"a record rewritten with the same size", [] { WriteBytes("SGF/b.sgf", "(;PB[Bet2];B[aa])"); }, 2, "Bet2",
+         "Beta"},
         {"a record removed", [] { fs::remove("SGF/a.sgf"); }, 1, "Bet2", "Alpha"},
     };
     for (const Step& step : steps) {
@@ -221,31 +221,37 @@ TEST(SiteIndex, ADamagedOrForeignCacheCostsAFullRebuildNotAWrongRow)
     const std::vector<Case> cases = {
         {"intact: used", [](const std::string&) {}, true},
         {"cut short", [](const std::string& cache) { writeCache(cache.substr(0, cache.size() - 30)); }, false},
-        {"a byte changed", [](const std::string& cache) {
+        {"a byte changed",
+         [](const std::string& cache) {
              std::string changed = cache;
              changed[changed.find("Wrong") + 1] = 'u';
              writeCache(changed);
-         }, false},
-        {"two words swapped", [](const std::string& cache) {
+         },
+         false},
+        {"two words swapped",
+         [](const std::string& cache) {
              std::string changed = cache;
              const std::size_t at = changed.find("Wrong");
              std::swap_ranges(changed.begin() + static_cast<long>(at) - 8, changed.begin() + static_cast<long>(at),
                               changed.begin() + static_cast<long>(at));
              writeCache(changed);
-         }, false},
+         },
+         false},
         {"a line added", [](const std::string& cache) { writeCache(cache + "more\n"); }, false},
-        {"written by an earlier version", [](const std::string& cache) {
-             writeCache("kelvane-index-cache\n" + cache.substr(cache.find('\n') + 1));
-         }, false},
-        {"of the format before", [](const std::string& cache) {
-             writeCache("kelvane-index-cache 2\n" + cache.substr(cache.find('\n') + 1));
-         }, false},
+        {"written by an earlier version",
+         [](const std::string& cache) { writeCache("kelvane-index-cache\n" + cache.substr(cache.find('\n') + 1)); },
+         false},
+        {"of the format before",
+         [](const std::string& cache) { writeCache("kelvane-index-cache 2\n" + cache.substr(cache.find('\n') + 1)); },
+         false},
         {"emptied", [](const std::string&) { writeCache(""); }, false},
         {"removed", [](const std::string&) { fs::remove(IndexCachePath()); }, false},
-        {"a folder in its place", [](const std::string&) {
+        {"a folder in its place",
+         [](const std::string&) {
              fs::remove(IndexCachePath());
              fs::create_directories(IndexCachePath());
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         ScratchFolder scratch;
@@ -268,8 +274,11 @@ TEST(SiteIndex, TheCacheRoundTripsAndRefusesAnotherFormat)
     const FileStamp stamp{12, 34, 56, 78};
     const FileStamp before1970{1, -5, -7, 9};
     // Given out of order: saved in name order, looked up by name.
-    IndexCache::Save("cache", "1 last", {{"zeta", stamp, "z"}, {"name with \n newline", before1970, "part\nwith\nlines"},
-                                        {"", stamp, ""}, {"alpha", stamp, "a"}});
+    IndexCache::Save("cache", "1 last",
+                     {{"zeta", stamp, "z"},
+                      {"name with \n newline", before1970, "part\nwith\nlines"},
+                      {"", stamp, ""},
+                      {"alpha", stamp, "a"}});
     const IndexCache loaded = IndexCache::Load("cache", "1 last");
     EXPECT_EQ(loaded.Size(), 4u);
     ASSERT_NE(loaded.Find("name with \n newline"), nullptr);

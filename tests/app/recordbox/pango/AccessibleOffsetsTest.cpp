@@ -11,8 +11,8 @@ using Span = AccessibleOffsets::Span;
 
 // Replaces bytes [at, at + removed) of `text` by `bytes` as the box tells it: what was
 // to go, then what came.
-std::pair<std::optional<Span>, std::optional<Span>> Edit(AccessibleOffsets& offsets, std::string& text,
-                                                         std::size_t at, std::size_t removed, const std::string& bytes)
+std::pair<std::optional<Span>, std::optional<Span>> Edit(AccessibleOffsets& offsets, std::string& text, std::size_t at,
+                                                         std::size_t removed, const std::string& bytes)
 {
     const std::optional<Span> gone = offsets.Replacing(text, at, removed);
     text.replace(at, removed, bytes);
@@ -36,14 +36,16 @@ TEST(AccessibleOffsets, TellsEditsInCharacters)
     };
     const Case cases[] = {
         {"ASCII typed", "B[pd]", 2, 0, "q", std::nullopt, Span{2, 1}, "B[qpd]"},
-        {"a kanji removed after kana", "\xe3\x81\x82\xe6\x97\xa5X", 3, 3, "", Span{1, 1}, std::nullopt, "\xe3\x81\x82X"},
+        {"a kanji removed after kana", "\xe3\x81\x82\xe6\x97\xa5X", 3, 3, "", Span{1, 1}, std::nullopt,
+         "\xe3\x81\x82X"},
         {"a character replaced", "a\xc3\xa9z", 1, 2, "e", Span{1, 1}, Span{1, 1}, "aez"},
         // The first byte of a two-byte sequence, alone, is one character read as U+FFFD;
         // its second byte typed after it makes one é of the two.
         {"a stray byte completed", "a\xc3z", 2, 0, "\xa9", Span{1, 1}, Span{1, 1}, "a\xc3\xa9z"},
         {"a line break removed", "a\r\nb", 1, 2, "", Span{1, 2}, std::nullopt, "ab"},
         {"a control shown as its picture", "ab", 1, 0, std::string("\x1b", 1), std::nullopt, Span{1, 1},
-         "a\xe2\x90\x9b" "b"},
+         "a\xe2\x90\x9b"
+         "b"},
     };
     for (const Case& c : cases) {
         AccessibleOffsets offsets;

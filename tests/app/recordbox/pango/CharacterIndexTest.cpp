@@ -35,12 +35,15 @@ TEST(AccessibleText, EachCharacterIsOneCodePointAsTheBoxShowsIt)
     } cases[] = {
         {"(;B[pd])", "(;B[pd])"},
         {"PB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]", "PB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a]"},
-        {"a\tb\r\nc\rd\ne", "a\tb\r\nc\rd\ne"},                          // tab and line breaks as they are
+        {"a\tb\r\nc\rd\ne", "a\tb\r\nc\rd\ne"},                                 // tab and line breaks as they are
         {std::string("\0\x1b\x7f", 3), "\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1"}, // NUL ESC DEL as pictures
-        {"\x82\xa0", "\xef\xbf\xbd\xef\xbf\xbd"},                       // Shift-JIS: one U+FFFD per byte
-        {"\xe6\x9c" "a", "\xef\xbf\xbd\xef\xbf\xbd" "a"},               // a sequence cut short
+        {"\x82\xa0", "\xef\xbf\xbd\xef\xbf\xbd"},                               // Shift-JIS: one U+FFFD per byte
+        {"\xe6\x9c"
+         "a",
+         "\xef\xbf\xbd\xef\xbf\xbd"
+         "a"}, // a sequence cut short
         {"\xc0\x80\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // overlong, surrogate
-        {"\xf0\x9f\x91\x8d\xcc\x81", "\xf0\x9f\x91\x8d\xcc\x81"},         // emoji, combining mark
+        {"\xf0\x9f\x91\x8d\xcc\x81", "\xf0\x9f\x91\x8d\xcc\x81"}, // emoji, combining mark
     };
     for (const auto& c : cases) {
         const std::string text = TextWithPictures(c.bytes);
@@ -53,8 +56,18 @@ TEST(AccessibleText, EachCharacterIsOneCodePointAsTheBoxShowsIt)
 // names, line ends of every kind and stray bytes.
 std::string MixedRecord(std::size_t pieces, std::mt19937& random)
 {
-    const std::string kinds[] = {";B[pd]", ";W[dp]", "C[\xe7\xa2\x81\xe7\x9b\xa4]", "PB[\x96\x7b\x88\xf6]", "\r\n",
-                                 "\n", "\r", "\xe6\x9c", "\x9c\xac", "\xf0\x9f\x91\x8d", "\x1b", " "};
+    const std::string kinds[] = {";B[pd]",
+                                 ";W[dp]",
+                                 "C[\xe7\xa2\x81\xe7\x9b\xa4]",
+                                 "PB[\x96\x7b\x88\xf6]",
+                                 "\r\n",
+                                 "\n",
+                                 "\r",
+                                 "\xe6\x9c",
+                                 "\x9c\xac",
+                                 "\xf0\x9f\x91\x8d",
+                                 "\x1b",
+                                 " "};
     std::string record = "(;GM[1]";
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kinds) - 1);
     for (std::size_t i = 0; i < pieces; ++i)
@@ -85,14 +98,24 @@ TEST(CharacterIndex, SpanOfAnEditReachesOnlyBytesThatCanJoinIt)
         std::string bytes;
         std::size_t at, end, from, to; // the edit [at, end), and its span
     } cases[] = {
-        {"ab\ncd", 3, 3, 3, 3},                           // between whole characters
-        {"\xe7\xa2\x81\xe7\x9b\xa4", 3, 6, 3, 6},            // whole UTF-8 characters
-        {"a\xe6\x9c" "b", 3, 3, 1, 3},                     // after a sequence cut short
-        {"a\xe6" "b", 2, 2, 1, 2},
-        {"a\x82\xa0" "b", 3, 3, 3, 3},                     // after stray continuation bytes
-        {"\xe6\x9c\xac", 1, 2, 0, 3},                       // inside a character
-        {"a\x9c\xac" "b", 1, 1, 1, 3},                     // before continuation bytes
-        {"a\x9c\xac\x80\x80" "b", 1, 1, 1, 4},             // at most three of them
+        {"ab\ncd", 3, 3, 3, 3},                   // between whole characters
+        {"\xe7\xa2\x81\xe7\x9b\xa4", 3, 6, 3, 6}, // whole UTF-8 characters
+        {"a\xe6\x9c"
+         "b",
+         3, 3, 1, 3}, // after a sequence cut short
+        {"a\xe6"
+         "b",
+         2, 2, 1, 2},
+        {"a\x82\xa0"
+         "b",
+         3, 3, 3, 3},                 // after stray continuation bytes
+        {"\xe6\x9c\xac", 1, 2, 0, 3}, // inside a character
+        {"a\x9c\xac"
+         "b",
+         1, 1, 1, 3}, // before continuation bytes
+        {"a\x9c\xac\x80\x80"
+         "b",
+         1, 1, 1, 4}, // at most three of them
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CharacterIndex::SpanStart(c.bytes, c.at), c.from) << c.bytes << " " << c.at;
@@ -109,13 +132,13 @@ TEST(CharacterIndex, FollowsEditsThatJoinAndSplitBytesThatAreNoText)
     std::string record = MixedRecord(3000, random);
     CharacterIndex index;
     index.CharacterAt(record, record.size()); // counted once, as a screen reader's first question does
-    const std::string insertions[] = {"", "x", "\xac", "\x9c\xac", "\xe6", "\xe7\xa2\x81", "\r", "\n", "\r\n",
-                                      std::string(9000, 'a')};
+    const std::string insertions[] = {
+        "", "x", "\xac", "\x9c\xac", "\xe6", "\xe7\xa2\x81", "\r", "\n", "\r\n", std::string(9000, 'a')};
     for (int edit = 0; edit < 400; ++edit) {
         std::uniform_int_distribution<std::size_t> position(0, record.size());
         std::size_t at = position(random);
-        std::size_t removed = std::min<std::size_t>(std::uniform_int_distribution<std::size_t>(0, 6)(random),
-                                                    record.size() - at);
+        std::size_t removed =
+            std::min<std::size_t>(std::uniform_int_distribution<std::size_t>(0, 6)(random), record.size() - at);
         if (edit % 50 == 0) // now and then a large piece goes
             removed = record.size() - at;
         const std::string& inserted = insertions[edit % std::size(insertions)];
@@ -134,9 +157,11 @@ TEST(CharacterIndex, FollowsEditsThatJoinAndSplitBytesThatAreNoText)
         ASSERT_EQ(newStarts.size(), oldStarts.size() - oldCount + newCount) << edit;
         // The same characters before the span and after it.
         ASSERT_EQ(TextWithPictures(std::string_view(before).substr(0, from)),
-                  TextWithPictures(std::string_view(record).substr(0, from))) << edit;
+                  TextWithPictures(std::string_view(record).substr(0, from)))
+            << edit;
         ASSERT_EQ(TextWithPictures(std::string_view(before).substr(oldEnd)),
-                  TextWithPictures(std::string_view(record).substr(newEnd))) << edit;
+                  TextWithPictures(std::string_view(record).substr(newEnd)))
+            << edit;
         ASSERT_EQ(start < newStarts.size() ? newStarts[start] : record.size(), from) << edit;
         // And the index agrees with counting from the start, around the edit and far from it.
         for (const std::size_t c : {std::size_t{0}, start, start + newCount, newStarts.size() / 2, newStarts.size()}) {

@@ -16,13 +16,13 @@ namespace {
 class FakeView : public RecordView {
 public:
     std::string clipboard = "PASTED";
-    std::vector<int> pages;     // the view's page steps
-    std::vector<bool> focus;    // the focus's moves: backward or not
+    std::vector<int> pages;  // the view's page steps
+    std::vector<bool> focus; // the focus's moves: backward or not
     int replacing = 0, replaced = 0, overwriteSwitched = 0;
 
     void TextReplacing(std::size_t, std::size_t) override { ++replacing; }
     void TextReplaced(const RecordText::Change&) override { ++replaced; }
-    void SelectionMoved() override {}
+    void SelectionMoved() override { }
     void OverwriteSwitched() override { ++overwriteSwitched; }
     std::size_t PageLines() const override { return 2; }
     void ScrollPage(int direction) override { pages.push_back(direction); }
@@ -43,9 +43,9 @@ struct Press {
 struct Case {
     const char* name;
     std::string before;
-    std::size_t anchor, caret;     // before
+    std::size_t anchor, caret;      // before
     std::vector<std::string> typed; // typed at the caret first, one step
-    std::vector<Press> keys;       // the last is the binding tested
+    std::vector<Press> keys;        // the last is the binding tested
     std::string after;
     std::size_t anchorAfter, caretAfter;
     std::vector<std::string> undone; // the text after each Undo, until none is left
@@ -69,8 +69,16 @@ const Case kCases[] = {
     {"Up keeps to the column", "abc\r\ndef", 7, 7, {}, {{K::Up, none}}, "abc\r\ndef", 2, 2, {}},
     {"Shift+Up extends", "abc\r\ndef", 7, 7, {}, {{K::Up, shift}}, "abc\r\ndef", 7, 2, {}},
     {"Down keeps to the column", "abc\r\ndef", 1, 1, {}, {{K::Down, none}}, "abc\r\ndef", 6, 6, {}},
-    {"Down to a shorter line and on keeps the column", "abcd\nx\nabcd", 3, 3, {},
-     {{K::Down, none}, {K::Down, none}}, "abcd\nx\nabcd", 10, 10, {}},
+    {"Down to a shorter line and on keeps the column",
+     "abcd\nx\nabcd",
+     3,
+     3,
+     {},
+     {{K::Down, none}, {K::Down, none}},
+     "abcd\nx\nabcd",
+     10,
+     10,
+     {}},
     {"Page Up goes a page of lines up", "a\nb\nc\nd", 6, 6, {}, {{K::PageUp, none}}, "a\nb\nc\nd", 2, 2, {}},
     {"Page Down goes a page of lines down", "a\nb\nc\nd", 0, 0, {}, {{K::PageDown, shift}}, "a\nb\nc\nd", 0, 4, {}},
     {"Home to the line's start", "ab\r\ncd", 5, 5, {}, {{K::Home, none}}, "ab\r\ncd", 4, 4, {}},
@@ -82,7 +90,15 @@ const Case kCases[] = {
     // Deleting.
     {"Backspace takes back a code point", kAcute + "x", 3, 3, {}, {{K::Backspace, none}}, "ex", 1, 1, {kAcute + "x"}},
     {"Backspace takes a CR LF whole", "a\r\nb", 3, 3, {}, {{K::Backspace, none}}, "ab", 1, 1, {"a\r\nb"}},
-    {"Backspaces in a row are one step", "abcd", 4, 4, {}, {{K::Backspace, none}, {K::Backspace, shift}}, "ab", 2, 2,
+    {"Backspaces in a row are one step",
+     "abcd",
+     4,
+     4,
+     {},
+     {{K::Backspace, none}, {K::Backspace, shift}},
+     "ab",
+     2,
+     2,
      {"abcd"}},
     {"Backspace deletes a selection", "abcd", 1, 3, {}, {{K::Backspace, none}}, "ad", 1, 1, {"abcd"}},
     {"Ctrl+Backspace deletes to the word's start", "ab cd", 5, 5, {}, {{K::Backspace, ctrl}}, "ab ", 3, 3, {"ab cd"}},
@@ -154,8 +170,8 @@ TEST(RecordEditor, KeysAskTheViewAndOthersAreLeftAlone)
     EXPECT_TRUE(editor.Key(K::PageDown, none));
     EXPECT_TRUE(editor.Key(K::PageUp, ctrl));
     EXPECT_EQ(view.pages, (std::vector<int>{1, -1}));
-    for (const Press& press : {Press{K::A, none}, Press{K::Z, shift}, Press{K::Left, alt}, Press{K::Insert, ctrl | shift},
-                               Press{K::Delete, alt}, Press{K::Tab, ctrl | shift}})
+    for (const Press& press : {Press{K::A, none}, Press{K::Z, shift}, Press{K::Left, alt},
+                               Press{K::Insert, ctrl | shift}, Press{K::Delete, alt}, Press{K::Tab, ctrl | shift}})
         EXPECT_FALSE(editor.Key(press.key, press.modifiers)) << static_cast<int>(press.key);
     EXPECT_EQ(editor.Text().Bytes(), "a\nb\nc\nd");
 }

@@ -40,13 +40,36 @@ public:
 // Words of a Japanese game's comments in Shift-JIS: bytes that are no UTF-8, or that
 // happen to make a character of it here and there.
 const char* const kShiftJisWords[] = {
-    "\x8d\x95", "\x94\x92", "\x8e\xe8", "\x97\xc7\x82\xa2", "\x88\xab\x8e\xe8", "\x8d\x44\x8e\xe8",
-    "\x92\x86\x89\x9b", "\x89\x45\x8f\xe3", "\x8d\xb6\x89\xba", "\x90\xaf", "\x8f\xac\x96\xda",
-    "\x8e\x4f\x81\x58", "\x92\xe8\x90\xce", "\x91\xc5\x82\xbf\x8d\x9e\x82\xdd", "\x92\x6e\x8d\x87\x82\xa2",
-    "\x8c\xfa\x82\xdd", "\x8d\x55\x82\xdf", "\x8e\xe7\x82\xe8", "\x8e\x80\x8a\x88", "\x8d\x85",
-    "\x8f\x9f\x82\xbf", "\x95\x89\x82\xaf", "\x93\xf1\x96\xda\x94\xbc", "\x93\x8a\x97\xb9",
-    "\x8e\x9f\x82\xcc\x88\xea\x8e\xe8", "\x82\xb1\x82\xb1\x82\xc5", "\x91\xe5\x82\xab\x82\xa2",
-    "\x96\x7b\x8e\xe8", "\x82\xc5\x82\xb7", "\x8c\x60\x90\xa8",
+    "\x8d\x95",
+    "\x94\x92",
+    "\x8e\xe8",
+    "\x97\xc7\x82\xa2",
+    "\x88\xab\x8e\xe8",
+    "\x8d\x44\x8e\xe8",
+    "\x92\x86\x89\x9b",
+    "\x89\x45\x8f\xe3",
+    "\x8d\xb6\x89\xba",
+    "\x90\xaf",
+    "\x8f\xac\x96\xda",
+    "\x8e\x4f\x81\x58",
+    "\x92\xe8\x90\xce",
+    "\x91\xc5\x82\xbf\x8d\x9e\x82\xdd",
+    "\x92\x6e\x8d\x87\x82\xa2",
+    "\x8c\xfa\x82\xdd",
+    "\x8d\x55\x82\xdf",
+    "\x8e\xe7\x82\xe8",
+    "\x8e\x80\x8a\x88",
+    "\x8d\x85",
+    "\x8f\x9f\x82\xbf",
+    "\x95\x89\x82\xaf",
+    "\x93\xf1\x96\xda\x94\xbc",
+    "\x93\x8a\x97\xb9",
+    "\x8e\x9f\x82\xcc\x88\xea\x8e\xe8",
+    "\x82\xb1\x82\xb1\x82\xc5",
+    "\x91\xe5\x82\xab\x82\xa2",
+    "\x96\x7b\x8e\xe8",
+    "\x82\xc5\x82\xb7",
+    "\x8c\x60\x90\xa8",
 };
 
 // Moves at varied points and a comment after every tenth: of Shift-JIS words, or of stray
@@ -96,8 +119,8 @@ std::vector<RecordLayout::Run> Drawn(RecordLayout& layout, double x)
 }
 
 enum Move { kEnd, kHome, kSelectAll, kScrollEnd, kClick, kReader, kMoves };
-const char* const kNames[kMoves] = {"Ctrl+End", "Ctrl+Home", "Select All", "scroll to end", "a click there",
-                                    "a screen reader"};
+const char* const kNames[kMoves] = {"Ctrl+End",      "Ctrl+Home",     "Select All",
+                                    "scroll to end", "a click there", "a screen reader"};
 
 struct Moved {
     std::size_t calls[kMoves] = {};
@@ -184,8 +207,8 @@ TEST(RecordLayoutLongMoves, WhatIsDrawnIsWhereTheCaretAndTheMouseFindIt)
             ASSERT_EQ(layout.PositionAt(0, run.x + 1), run.at) << "run at " << run.at;
         }
     };
-    check(layout.X(text.Size()));                                  // Ctrl+End
-    check(layout.X(text.Boundary(text.Size() / 3)));               // a caret in the middle
+    check(layout.X(text.Size()));                    // Ctrl+End
+    check(layout.X(text.Boundary(text.Size() / 3))); // a caret in the middle
     // The caret's x asked again once the scroll bar took the view elsewhere before it and
     // the text there was measured: where the caret is drawn.
     layout.X(text.Size());
@@ -193,8 +216,8 @@ TEST(RecordLayoutLongMoves, WhatIsDrawnIsWhereTheCaretAndTheMouseFindIt)
     const std::vector<RecordLayout::Run> atEnd = Drawn(layout, layout.X(text.Size()));
     ASSERT_FALSE(atEnd.empty());
     EXPECT_EQ(layout.X(text.Size()), atEnd.back().Right());
-    check(layout.EstimatedWidth(0));                               // the scroll bar at its end
-    const std::size_t middle = text.Boundary(text.Size() / 2);     // typing there
+    check(layout.EstimatedWidth(0));                           // the scroll bar at its end
+    const std::size_t middle = text.Boundary(text.Size() / 2); // typing there
     layout.Changed(text.Replace(middle, middle, "B[\t", RecordText::Edit::Typing));
     check(layout.X(middle + 3));
     check(layout.X(text.Size()));

@@ -65,7 +65,8 @@ TEST(RecordLayout, RunsKeepCombiningMarksWithTheirLetters)
     layout.Reset(kTab);
     std::string line;
     for (std::size_t before = 20; before < 30; ++before)
-        line += std::string(before, 'a') + "e\xcc\x81\xcc\xa3" "b;";
+        line += std::string(before, 'a') + "e\xcc\x81\xcc\xa3"
+                                           "b;";
     for (const std::string& bytes : {line, OneLineRecord(3 * RecordLayout::kLongLine) + line + line})
         for (std::size_t cut = 0; cut < 8; ++cut) {
             // Marks put in where runs and blocks were cut before them.
@@ -138,7 +139,9 @@ TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
     RecordText text;
     RecordLayout layout(text, measure);
     layout.Reset(kTab);
-    layout.Changed(text.Assign(std::string("a\x01\x1b" "b\x7f\0c", 7)));
+    layout.Changed(text.Assign(std::string("a\x01\x1b"
+                                           "b\x7f\0c",
+                                           7)));
     std::vector<std::pair<std::size_t, double>> runs;
     RecordLayout::Runs walk = layout.RunsFrom(0);
     for (RecordLayout::Run run; walk.Next(run);) {
@@ -146,7 +149,7 @@ TEST(RecordLayout, ControlsAreRunsOfTheirOwnWidth)
         EXPECT_EQ(layout.X(run.at), run.x); // asked in the middle of the walk
     }
     const float control = kTab / 2;
-    const std::vector<std::pair<std::size_t, double>> expected = {{1, 8}, {1, control}, {1, control}, {1, 8},
+    const std::vector<std::pair<std::size_t, double>> expected = {{1, 8},       {1, control}, {1, control}, {1, 8},
                                                                   {1, control}, {1, control}, {1, 8}};
     EXPECT_EQ(runs, expected);
     EXPECT_EQ(measure.measured, 3u) << "a control was measured";
@@ -189,7 +192,8 @@ TEST(RecordLayout, EditsKeepLongLinesWhereAFreshLayoutPutsThem)
     layout.Reset(kTab);
     layout.Changed(text.Assign(OneLineRecord(20 * RecordLayout::kLongLine) + "\r\n;W[dd]"));
 
-    const std::string pieces[] = {"x", "\t", "\xe6\x97\xa5", "\xe3", "\x81\x82", ";B[qq]", std::string(5000, 'y'), "\n"};
+    const std::string pieces[] = {"x",        "\t",     "\xe6\x97\xa5",         "\xe3",
+                                  "\x81\x82", ";B[qq]", std::string(5000, 'y'), "\n"};
     std::mt19937 random(11);
     for (int step = 0; step < 400; ++step) {
         const std::size_t at = text.Boundary(random() % (text.LineEnd(0) + 1));

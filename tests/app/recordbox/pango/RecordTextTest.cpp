@@ -37,9 +37,9 @@ TEST(RecordText, LinesEndAtCrLfCrOrLf)
         {"a\r\nb", {0, 3}, {1, 4}},
         {"a\rb", {0, 2}, {1, 3}},
         {"a\nb", {0, 2}, {1, 3}},
-        {"a\n\rb", {0, 2, 3}, {1, 2, 4}},       // LF CR is two breaks
-        {"a\r\r\nb", {0, 2, 4}, {1, 2, 5}},     // CR, then CR LF
-        {"a\r\n", {0, 3}, {1, 3}},              // an empty last line
+        {"a\n\rb", {0, 2, 3}, {1, 2, 4}},   // LF CR is two breaks
+        {"a\r\r\nb", {0, 2, 4}, {1, 2, 5}}, // CR, then CR LF
+        {"a\r\n", {0, 3}, {1, 3}},          // an empty last line
         {"\r", {0, 1}, {0, 1}},
         {"\xe6\x97\xa5\n\x95\x5C", {0, 4}, {3, 6}},
     };
@@ -122,8 +122,8 @@ TEST(RecordText, TypingIsUndoneAsOneStepAndRedone)
     text.Replace(2, 2, "B", typing);
     text.Replace(3, 3, "[", typing);
     text.Replace(4, 4, "p", typing);
-    text.Replace(0, 1, "<");           // not typed: a step of its own
-    text.Replace(5, 5, "d", typing);   // typed, but not straight after the last typing
+    text.Replace(0, 1, "<");         // not typed: a step of its own
+    text.Replace(5, 5, "d", typing); // typed, but not straight after the last typing
     ASSERT_EQ(text.Bytes(), "<;B[pd)");
 
     // Where the caret goes afterwards: after the bytes put back.
@@ -159,23 +159,39 @@ TEST(RecordText, CharactersAreGraphemeClusters)
     const Case cases[] = {
         {"e and a combining acute, x", "e\xcc\x81x", {0, 3, 4}, 3},
         {"ka and a combining voicing mark", "\xe3\x81\x8b\xe3\x82\x99", {0, 6}, 3},
-        {"two combining marks", "a\xcc\x81\xcc\xa3" "b", {0, 5, 6}, 5},
+        {"two combining marks",
+         "a\xcc\x81\xcc\xa3"
+         "b",
+         {0, 5, 6},
+         5},
         {"a heart and its emoji variation selector", "\xe2\x9d\xa4\xef\xb8\x8f", {0, 6}, 3},
         {"a thumb and its skin tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", {0, 8}, 4},
         {"man, joiner, woman", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", {0, 11}, 7},
-        {"a joiner before a letter joins no letter", "a\xe2\x80\x8d" "b", {0, 4, 5}, 4},
+        {"a joiner before a letter joins no letter",
+         "a\xe2\x80\x8d"
+         "b",
+         {0, 4, 5},
+         4},
         {"a mark after a line break stands alone", "a\r\n\xcc\x81", {0, 1, 3, 5}, 3},
         {"a mark after a control stands alone", "\x01\xcc\x81", {0, 1, 3}, 1},
         {"a mark after a stray byte joins it", "\xff\xcc\x81", {0, 3}, 1},
         {"a stray continuation byte is no mark", "a\x81\xcc", {0, 1, 2, 3}, 2},
-        {"two flags of two regional indicators each", "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\xf0\x9f\x87\xba\xf0\x9f\x87\xb8",
-         {0, 8, 16}, 12},
+        {"two flags of two regional indicators each",
+         "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\xf0\x9f\x87\xba\xf0\x9f\x87\xb8",
+         {0, 8, 16},
+         12},
         {"a flag and a lone regional indicator", "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\xf0\x9f\x87\xba", {0, 8, 12}, 8},
         {"a Hangul syllable of three jamo", "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8x", {0, 9, 10}, 9},
-        {"a Devanagari letter and its spacing vowel sign", "\xe0\xa4\x95\xe0\xa4\xbf" "a", {0, 6, 7}, 6},
+        {"a Devanagari letter and its spacing vowel sign",
+         "\xe0\xa4\x95\xe0\xa4\xbf"
+         "a",
+         {0, 6, 7},
+         6},
         {"half-width ka and its half-width voicing mark", "\xef\xbd\xb6\xef\xbe\x9e\xef\xbd\xb7", {0, 6, 9}, 6},
-        {"a family joined by joiners", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7;",
-         {0, 18, 19}, 18},
+        {"a family joined by joiners",
+         "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7;",
+         {0, 18, 19},
+         18},
         {"a kanji and kana among stray bytes", "\xe6\x97\xa5\x95\xe3\x81\x8b\xe3\x82\x99\xff", {0, 3, 4, 10, 11}, 10},
     };
     for (const Case& c : cases) {
@@ -203,7 +219,7 @@ TEST(RecordText, LongClustersAreCutTheSameWayFromEitherSide)
 {
     struct Case {
         const char* name;
-        std::string unit; // repeated 400 times after an "x"
+        std::string unit;              // repeated 400 times after an "x"
         std::size_t shortest, longest; // the pieces between the first and the last few
     };
     const Case cases[] = {
@@ -243,16 +259,20 @@ TEST(RecordText, WordsFollowTheScript)
         std::vector<std::size_t> nextWords; // NextWord from 0 on, to the end
     };
     const Case cases[] = {
-        {"kanji, hiragana, katakana, hiragana", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae"
-                                                "\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88\xe3\x81\xa7\xe3\x81\x99",
+        {"kanji, hiragana, katakana, hiragana",
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae"
+         "\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88\xe3\x81\xa7\xe3\x81\x99",
          {9, 12, 24, 30}},
-        {"katakana with the prolonged sound mark", "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x92\xe3\x83\xbc",
-         {12}},
-        {"full stop and ideographic space", "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe3\x80\x80\xe6\xac\xa1", {6, 12, 15}},
+        {"katakana with the prolonged sound mark", "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x92\xe3\x83\xbc", {12}},
+        {"full stop and ideographic space",
+         "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe3\x80\x80\xe6\xac\xa1",
+         {6, 12, 15}},
         {"a Latin word with a combining mark", "cafe\xcc\x81 bar", {7, 10}},
         {"a comment in a record", "C[\xe8\x89\xaf\xe3\x81\x84]", {1, 2, 5, 8, 9}},
-        {"half-width katakana with voicing marks", "\xef\xbd\xb6\xef\xbe\x9e\xef\xbd\xaf\xef\xbd\xba\xef\xbd\xb3"
-                                                   "\xe3\x81\xab", {15, 18}},
+        {"half-width katakana with voicing marks",
+         "\xef\xbd\xb6\xef\xbe\x9e\xef\xbd\xaf\xef\xbd\xba\xef\xbd\xb3"
+         "\xe3\x81\xab",
+         {15, 18}},
         {"kanji with the repetition mark, then hiragana", "\xe4\xba\xba\xe3\x80\x85\xe3\x81\xaf", {6, 9}},
         {"hiragana with a spacing voicing mark", "\xe3\x81\x8b\xe3\x82\x9b\xe3\x82\xab", {6, 9}},
         {"full-width digits and letters, then kanji", "\xef\xbc\x91\xef\xbc\xa1\xe5\xb1\x80", {6, 9}},
@@ -292,33 +312,59 @@ TEST(RecordText, UndoStepsGroupTypingBackspacesAndDeletes)
     };
     const Case cases[] = {
         {"Backspaces in a row are one step",
-         "abcd", {{3, 4, "", Edit::Backspace}, {2, 3, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}}, {"abcd"}},
+         "abcd",
+         {{3, 4, "", Edit::Backspace}, {2, 3, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}},
+         {"abcd"}},
         {"Deletes in a row are one step",
-         "abcd", {{1, 2, "", Edit::Delete}, {1, 2, "", Edit::Delete}, {1, 2, "", Edit::Delete}}, {"abcd"}},
+         "abcd",
+         {{1, 2, "", Edit::Delete}, {1, 2, "", Edit::Delete}, {1, 2, "", Edit::Delete}},
+         {"abcd"}},
         {"a Backspace of a whole character and of a line break",
-         "a\xe6\x97\xa5\r\nb", {{6, 7, "", Edit::Backspace}, {4, 6, "", Edit::Backspace}, {1, 4, "", Edit::Backspace}},
+         "a\xe6\x97\xa5\r\nb",
+         {{6, 7, "", Edit::Backspace}, {4, 6, "", Edit::Backspace}, {1, 4, "", Edit::Backspace}},
          {"a\xe6\x97\xa5\r\nb"}},
         {"typing, then Backspaces: two steps",
-         "ab", {{2, 2, "c", Edit::Typing}, {3, 3, "d", Edit::Typing}, {3, 4, "", Edit::Backspace}, {2, 3, "", Edit::Backspace}},
+         "ab",
+         {{2, 2, "c", Edit::Typing},
+          {3, 3, "d", Edit::Typing},
+          {3, 4, "", Edit::Backspace},
+          {2, 3, "", Edit::Backspace}},
          {"abcd", "ab"}},
         {"Backspaces, then typing, then Backspaces: three steps",
-         "abc", {{2, 3, "", Edit::Backspace}, {2, 2, "x", Edit::Typing}, {2, 3, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}},
+         "abc",
+         {{2, 3, "", Edit::Backspace},
+          {2, 2, "x", Edit::Typing},
+          {2, 3, "", Edit::Backspace},
+          {1, 2, "", Edit::Backspace}},
          {"abx", "ab", "abc"}},
         {"Backspaces after a Delete: two steps",
-         "abcd", {{2, 3, "", Edit::Delete}, {1, 2, "", Edit::Backspace}}, {"abd", "abcd"}},
+         "abcd",
+         {{2, 3, "", Edit::Delete}, {1, 2, "", Edit::Backspace}},
+         {"abd", "abcd"}},
         {"a Backspace elsewhere starts a step",
-         "abcdef", {{5, 6, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}}, {"abcde", "abcdef"}},
+         "abcdef",
+         {{5, 6, "", Edit::Backspace}, {1, 2, "", Edit::Backspace}},
+         {"abcde", "abcdef"}},
         {"a Delete elsewhere starts a step",
-         "abcdef", {{1, 2, "", Edit::Delete}, {3, 4, "", Edit::Delete}}, {"acdef", "abcdef"}},
+         "abcdef",
+         {{1, 2, "", Edit::Delete}, {3, 4, "", Edit::Delete}},
+         {"acdef", "abcdef"}},
         {"a Backspace at the start and a Delete at the end are no steps",
-         "ab", {{0, 0, "", Edit::Backspace}, {2, 2, "", Edit::Delete}, {0, 0, "", Edit::Other}}, {}},
+         "ab",
+         {{0, 0, "", Edit::Backspace}, {2, 2, "", Edit::Delete}, {0, 0, "", Edit::Other}},
+         {}},
         {"typing over characters is one step",
-         "abcd", {{1, 2, "x", Edit::Overwrite}, {2, 3, "y", Edit::Overwrite}, {3, 4, "\xe6\x97\xa5", Edit::Overwrite}},
+         "abcd",
+         {{1, 2, "x", Edit::Overwrite}, {2, 3, "y", Edit::Overwrite}, {3, 4, "\xe6\x97\xa5", Edit::Overwrite}},
          {"abcd"}},
         {"typing over, then typing: two steps",
-         "ab", {{0, 1, "x", Edit::Overwrite}, {1, 1, "y", Edit::Typing}}, {"xb", "ab"}},
+         "ab",
+         {{0, 1, "x", Edit::Overwrite}, {1, 1, "y", Edit::Typing}},
+         {"xb", "ab"}},
         {"an edit that changes nothing does not end the typing's step",
-         "", {{0, 0, "a", Edit::Typing}, {1, 1, "", Edit::Delete}, {1, 1, "b", Edit::Typing}}, {""}},
+         "",
+         {{0, 0, "a", Edit::Typing}, {1, 1, "", Edit::Delete}, {1, 1, "b", Edit::Typing}},
+         {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
