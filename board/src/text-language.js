@@ -24,3 +24,12 @@ export function textLanguage(text) {
   if (/[A-Za-z]/.test(part) && !/[^\x00-\x7f\u2010-\u201f\u2026]/.test(part)) return 'en';
   return '';
 }
+
+// The lang of a text from a record, where its script tells one other than the page's:
+// a screen reader's voice and the fonts follow it. Names in Han characters alone read as
+// Chinese by their script, yet on a Japanese page they are most likely Japanese.
+export function recordTextLang(text, pageLang) {
+  const found = textLanguage(text);
+  if (!found || found === pageLang || (pageLang === 'ja' && found.startsWith('zh'))) return null;
+  return found;
+}

@@ -64,3 +64,22 @@ test('every page speaks every language, with the field\'s words', () => {
   assert.equal(texts['zh-Hant'].result({ winner: 1, by: 2.5 }, texts['zh-Hant']), '結果：黑勝2.5目');
   assert.equal(readingTexts.fr, readingTexts.en);
 });
+
+test('a record\'s text in the index gets its own lang only where its script says another', async () => {
+  const { recordTextLang } = await import('../../board/src/text-language.js');
+  const cases = [
+    // text, the page's language, the cell's lang (null: the page's own)
+    ['Lee Sedol', 'en', null],
+    ['Lee Sedol', 'ja', 'en'],
+    ['이세돌', 'en', 'ko'],
+    ['이세돌', 'ko', null],
+    ['井山裕太', 'ja', null], // Han alone on a Japanese page: most likely Japanese
+    ['井山裕太', 'en', 'zh'],
+    ['本因坊戦', 'ja', null],
+    ['かつら', 'zh-Hans', 'ja'],
+    ['6.5', 'en', null], // no script to tell by
+    ['B+R', 'ko', 'en'],
+    ['', 'en', null],
+  ];
+  for (const [text, page, expected] of cases) assert.equal(recordTextLang(text, page), expected, `${text} on a ${page} page`);
+});

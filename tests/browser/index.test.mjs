@@ -8,6 +8,7 @@
 // KELVANE_EXPORT names the kelvane-export to run (default: build/cli/kelvane-export).
 // BOARD_ENGINES limits the engines (e.g. "chromium"); both run by default.
 import { after, before, describe, test } from 'node:test';
+import { recordTextLang } from '../../board/src/text-language.js';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
@@ -161,6 +162,11 @@ for (const engine of chosen) {
       assert.equal(byName.cut.PB, 'Cut Off');
       assert.equal(byName.big.moves, '100');
       assert.equal(byName['by hand'].PB, 'Shikshina Svetlana');
+      // A record's words in another script than the page's carry their own lang.
+      const cells = await page.evaluate(() => [...document.querySelectorAll('.ix-row td.ix-text, .ix-row .ix-game-link')]
+        .map((e) => [e.textContent, e.getAttribute('lang')]));
+      for (const [text, lang] of cells) assert.equal(lang, recordTextLang(text, 'en'), text);
+      assert.ok(cells.some(([, lang]) => lang === 'ja'), 'some record has words in Japanese');
       assert.deepEqual(problems, []);
       await page.close();
     });

@@ -128,7 +128,7 @@ function drawLater(canvas, row) {
 }
 
 function makeRow(index, position) {
-  const tr = rowView(rows.get(index), { index, position, words: t(), firstPosition: data.first === 1, drawLater });
+  const tr = rowView(rows.get(index), { index, position, words: t(), lang, firstPosition: data.first === 1, drawLater });
   if (searchHits) linkToHit(tr, rows.get(index), searchHits.get(index));
   return tr;
 }
