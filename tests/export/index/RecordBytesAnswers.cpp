@@ -36,8 +36,11 @@ int main()
         const std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
         if (command == "labels") {
             std::string all;
-            for (std::string_view label : EncodingLabels())
-                all += (all.empty() ? "" : "\t") + std::string(label);
+            for (std::string_view label : EncodingLabels()) {
+                if (!all.empty())
+                    all += '\t';
+                all += label;
+            }
             std::cout << all << '\n';
         } else if (command == "label") {
             const std::optional<LabelledEncoding> known = EncodingOfLabel(argument);
