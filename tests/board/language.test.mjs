@@ -83,3 +83,15 @@ test('a record\'s text in the index gets its own lang only where its script says
   ];
   for (const [text, page, expected] of cases) assert.equal(recordTextLang(text, page), expected, `${text} on a ${page} page`);
 });
+
+test('the words of problems and of the position search are there in every language', async () => {
+  const { texts: problemTexts } = await import('../../board/src/problem/texts.js');
+  const { searchTexts } = await import('../../board/src/index/search-texts.js');
+  for (const [name, table] of [['problems', problemTexts], ['position search', searchTexts]]) {
+    const keys = Object.keys(table.en);
+    for (const lang of languages) {
+      assert.ok(table[lang], `${name}: ${lang}`);
+      assert.deepEqual(keys.filter((k) => !(k in table[lang])), [], `${name}: words missing in ${lang}`);
+    }
+  }
+});
