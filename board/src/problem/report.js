@@ -14,12 +14,13 @@ export function tellHost(result, game, title) {
   }
 }
 
-const storageKey = () => `kelvane-solved:${window.location.pathname}`;
+const storageKey = (pathname) => `kelvane-solved:${pathname}`;
 
-// The numbers (from 1) of the games of this page that the reader solved.
-export function solvedGames() {
+// The numbers (from 1) of the games that the reader solved on the page at `pathname`
+// (this page by default); the index asks it of each board page it lists.
+export function solvedGames(pathname = window.location.pathname) {
   try {
-    const value = JSON.parse(window.localStorage.getItem(storageKey()) ?? '[]');
+    const value = JSON.parse(window.localStorage.getItem(storageKey(pathname)) ?? '[]');
     return new Set(Array.isArray(value) ? value.filter((n) => Number.isInteger(n)) : []);
   } catch {
     return new Set();
@@ -31,7 +32,7 @@ export function keepSolved(game) {
     const solved = solvedGames();
     if (solved.has(game)) return;
     solved.add(game);
-    window.localStorage.setItem(storageKey(), JSON.stringify([...solved].sort((a, b) => a - b)));
+    window.localStorage.setItem(storageKey(window.location.pathname), JSON.stringify([...solved].sort((a, b) => a - b)));
   } catch {
     // Storage refused (a file:// page in some browsers, private windows, full storage).
   }
